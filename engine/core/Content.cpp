@@ -1,0 +1,96 @@
+#include "engine/core/Content.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+std::string Describe(const std::string& file, const std::string& object,
+                     const std::string& component, const std::string& field,
+                     const std::string& message) {
+    std::string where = file;
+    if (!object.empty()) where += ": object " + object;
+    if (!component.empty()) where += ", component \"" + component + "\"";
+    if (!field.empty()) where += ", field \"" + field + "\"";
+    return where + ": " + message;
+}
+
+bool IsInside(const std::filesystem::path& path, const std::filesystem::path& root) {
+    auto p = path.begin();
+    for (auto r = root.begin(); r != root.end(); ++r, ++p) {
+        if (r->empty()) continue;
+        if (p == path.end() || *p != *r) return false;
+    }
+    return true;
+}
+}  // namespace
+
+ContentError::ContentError(std::string file, std::string message, std::string object,
+                           std::string component, std::string field)
+    : std::runtime_error(Describe(file, object, component, field, message)),
+      file_(std::move(file)),
+      message_(std::move(message)),
+      object_(std::move(object)),
+      component_(std::move(component)),
+      field_(std::move(field)) {}
+
+Content::Content(std::filesystem::path root)
+    : root_(std::filesystem::weakly_canonical(std::filesystem::absolute(root))) {}
+
+std::filesystem::path Content::Resolve(const std::string& relative) const {
+    std::filesystem::path path(relative);
+    if (relative.empty() || path.is_absolute() || path.has_root_name())
+        throw ContentError(relative, "content paths are relative to the content folder");
+    for (const auto& part : path)
+        if (part == "..") throw ContentError(relative, "content paths may not contain \"..\"");
+    std::filesystem::path full = std::filesystem::weakly_canonical(root_ / path);
+    if (!IsInside(full, root_)) throw ContentError(relative, "the path leads outside the content folder");
+    return full;
+}
+
+nlohmann::json Content::ReadJsonFile(const std::filesystem::path& path, const std::string& label) {
+    std::ifstream in(path);
+    if (!in) throw ContentError(label, "cannot be read");
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        return nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        throw ContentError(label, std::string("not valid JSON: ") + e.what());
+    }
+}
+
+nlohmann::json Content::ReadJson(const std::string& relative) const {
+    return ReadJsonFile(Resolve(relative), relative);
+}
+
+void Content::LoadBuildList() {
+    const std::string file = "build.json";
+    nlohmann::json list = ReadJson(file);
+    if (!list.is_object() || !list.contains("scenes") || !list["scenes"].is_array())
+        throw ContentError(file, "expected {\"scenes\": [\"Name\", ...]}");
+    std::vector<std::string> scenes;
+    for (const auto& entry : list["scenes"]) {
+        if (!entry.is_string()) throw ContentError(file, "every scene is a name");
+        std::string name = entry.get<std::string>();
+        bool plain = !name.empty() && name.find_first_of("/\\.") == std::string::npos;
+        if (!plain) throw ContentError(file, fmt::format("\"{}\" is not a plain scene name", name));
+        scenes.push_back(name);
+    }
+    scenes_ = std::move(scenes);
+}
+
+int Content::BuildIndexOf(const std::string& sceneName) const {
+    for (size_t i = 0; i < scenes_.size(); ++i)
+        if (scenes_[i] == sceneName) return static_cast<int>(i);
+    return -1;
+}
+
+std::string Content::SceneFile(const std::string& sceneName) const {
+    return "scenes/" + sceneName + ".json";
+}
+
+}  // namespace engine

@@ -1,0 +1,137 @@
+#include "engine/core/FieldCodec.h"
+
+#include <cxxabi.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+namespace engine {
+
+std::string DescribeJson(const Json& value) {
+    std::string text = value.dump();
+    if (text.size() > 60) text = text.substr(0, 57) + "...";
+    return text;
+}
+
+std::string ShortTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    size_t colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+Json NamingWriteContext::WriteObject(const GameObject* object) {
+    return object ? Json(object->name()) : Json(nullptr);
+}
+
+void FieldCodec<int>::Read(int& v, const Json& j, ReadContext&) {
+    if (j.is_number_integer()) {
+        v = j.get<int>();
+        return;
+    }
+    if (j.is_number_float()) {
+        double d = j.get<double>();
+        if (std::floor(d) == d && std::fabs(d) < 2147483648.0) {
+            v = static_cast<int>(d);
+            return;
+        }
+    }
+    throw FieldError("expected a whole number, got " + DescribeJson(j));
+}
+
+void FieldCodec<float>::Read(float& v, const Json& j, ReadContext&) {
+    if (!j.is_number()) throw FieldError("expected a number, got " + DescribeJson(j));
+    v = j.get<float>();
+}
+
+void FieldCodec<double>::Read(double& v, const Json& j, ReadContext&) {
+    if (!j.is_number()) throw FieldError("expected a number, got " + DescribeJson(j));
+    v = j.get<double>();
+}
+
+void ReadFloats(float* out, int count, const Json& j) {
+    if (!j.is_array() || static_cast<int>(j.size()) != count)
+        throw FieldError("expected a list of " + std::to_string(count) + " numbers, got " +
+                         DescribeJson(j));
+    for (int i = 0; i < count; ++i) {
+        if (!j[i].is_number())
+            throw FieldError("expected a list of " + std::to_string(count) + " numbers, got " +
+                             DescribeJson(j));
+        out[i] = j[i].get<float>();
+    }
+}
+
+void FieldCodec<Quaternion>::Read(Quaternion& q, const Json& j, ReadContext&) {
+    if (j.is_array() && j.size() == 3) {
+        Vector3 degrees;
+        ReadFloats(&degrees.x, 3, j);
+        q = Euler(degrees);
+        return;
+    }
+    float xyzw[4];
+    ReadFloats(xyzw, 4, j);
+    q = glm::normalize(Quaternion(xyzw[3], xyzw[0], xyzw[1], xyzw[2]));
+}
+
+namespace {
+bool ParseHexColor(const std::string& text, Color& c) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
+    for (size_t i = 1; i < text.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+    auto channel = [&](size_t at) {
+        return static_cast<float>(std::stoi(text.substr(at, 2), nullptr, 16)) / 255.0f;
+    };
+    c = {channel(1), channel(3), channel(5), text.size() == 9 ? channel(7) : 1.0f};
+    return true;
+}
+}  // namespace
+
+void FieldCodec<Color>::Read(Color& c, const Json& j, ReadContext&) {
+    if (j.is_string() && ParseHexColor(j.get<std::string>(), c)) return;
+    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+        float rgba[4] = {1, 1, 1, 1};
+        ReadFloats(rgba, static_cast<int>(j.size()), j);
+        c = {rgba[0], rgba[1], rgba[2], rgba[3]};
+        return;
+    }
+    throw FieldError("expected a colour as [r, g, b], [r, g, b, a] or \"#rrggbb\", got " +
+                     DescribeJson(j));
+}
+
+Json FieldCodec<Ref<GameObject>>::Write(const Ref<GameObject>& r, WriteContext& context) {
+    return context.WriteObject(r.get());
+}
+
+void FieldCodec<Ref<GameObject>>::Read(Ref<GameObject>& r, const Json& j, ReadContext& context) {
+    r = context.ResolveObject(j);
+}
+
+Json EnumNames::Write(int value) const {
+    if (value >= 0 && value < static_cast<int>(names.size()))
+        return names[static_cast<size_t>(value)];
+    return value;
+}
+
+int EnumNames::Read(const Json& j) const {
+    if (j.is_string()) {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == j.get<std::string>()) return static_cast<int>(i);
+    } else if (j.is_number_integer()) {
+        int value = j.get<int>();
+        if (value >= 0 && value < static_cast<int>(names.size())) return value;
+    }
+    std::string choices;
+    for (const auto& name : names) choices += (choices.empty() ? "" : ", ") + name;
+    throw FieldError("expected one of " + choices + ", got " + DescribeJson(j));
+}
+
+Component* FindComponentOfType(GameObject& object, const std::type_info& type) {
+    for (const auto& component : object.components())
+        if (typeid(*component) == type) return component.get();
+    return nullptr;
+}
+
+}  // namespace engine
