@@ -1,1 +1,11 @@
+# Each folder of tests is one program; a folder without tests yet is skipped.
 skylark_test_program(core_tests engine/core skylark_core)
+skylark_test_program(store_tests engine/store skylark_store)
+skylark_test_program(platform_tests engine/platform skylark_platform)
+skylark_test_program(input_tests engine/input skylark_input)
+skylark_test_program(physics_tests engine/physics skylark_physics)
+skylark_test_program(render_tests engine/render skylark_render skylark_runtime)
+skylark_test_program(audio_tests engine/audio skylark_audio)
+skylark_test_program(ui_tests engine/ui skylark_ui)
+skylark_test_program(game_tests game skylark_game skylark_runtime)
+skylark_test_program(app_tests app skylark_runtime)
