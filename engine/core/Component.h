@@ -94,7 +94,7 @@ private:
 
 public:
     // True when the engine should call its per-frame hooks.
-    bool ticks() const { return started_ && live_ && !IsDestroyRequested(); }
+    bool isTicking() const { return started_ && live_ && !IsDestroyRequested(); }
 };
 
 using Behaviour = Component;

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -60,6 +61,18 @@ struct FieldCodec<bool> {
     static void Read(bool& v, const Json& j, ReadContext&) {
         if (!j.is_boolean()) throw FieldError("expected true or false, got " + DescribeJson(j));
         v = j.get<bool>();
+    }
+};
+
+// A flag written from another thread (a platform callback) reads and writes like a bool.
+template <>
+struct FieldCodec<std::atomic<bool>> {
+    static std::string Name() { return "bool"; }
+    static Json Write(const std::atomic<bool>& v, WriteContext&) { return v.load(); }
+    static void Read(std::atomic<bool>& v, const Json& j, ReadContext& context) {
+        bool value = false;
+        FieldCodec<bool>::Read(value, j, context);
+        v.store(value);
     }
 };
 

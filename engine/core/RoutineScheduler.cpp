@@ -115,6 +115,9 @@ void RoutineScheduler::ResumeEndOfFrame() {
 void RoutineScheduler::Resume(RoutineId id) {
     Entry* entry = Find(id);
     if (!entry || entry->finished || entry->running) return;
+    // A component asked to go away gets nothing more from the frame, routines included.
+    if (Object* owner = ObjectTable::Get(entry->owner); owner && owner->IsDestroyRequested())
+        return;
     entry->running = true;
     Routine::Handle handle = entry->handle;
     ObjectId previousOwner = currentOwner_;

@@ -174,7 +174,7 @@ void World::Tick(HookBit hook) {
     // By index: a hook may add components (they have not started, so they are skipped).
     for (size_t i = 0; i < list.size(); ++i) {
         Component* component = list[i];
-        if (!component->ticks()) continue;
+        if (!component->isTicking()) continue;
         switch (hook) {
             case kHookUpdate: component->Update(); break;
             case kHookFixedUpdate: component->FixedUpdate(); break;
