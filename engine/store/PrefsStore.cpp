@@ -1,0 +1,95 @@
+#include "engine/store/PrefsStore.h"
+
+#include "engine/core/Log.h"
+#include "engine/store/Database.h"
+#include "engine/store/Prefs.h"
+#include "engine/store/StoreError.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
+}  // namespace
+
+PrefsStore::PrefsStore() = default;
+
+PrefsStore::PrefsStore(const std::filesystem::path& path)
+    : path_(path), database_(Database::Open(path, kSchema)) {
+    Load();
+}
+
+PrefsStore::~PrefsStore() {
+    Prefs::Forget(this);
+    Save();
+}
+
+int32_t PrefsStore::GetInt(std::string_view key, int32_t defaultValue) const {
+    auto found = values_.find(key);
+    return found == values_.end() ? defaultValue : found->second;
+}
+
+void PrefsStore::SetInt(std::string_view key, int32_t value) {
+    values_.insert_or_assign(std::string(key), value);
+    pending_.insert_or_assign(std::string(key), value);
+}
+
+bool PrefsStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
+
+void PrefsStore::DeleteKey(std::string_view key) {
+    auto found = values_.find(key);
+    if (found == values_.end()) return;
+    values_.erase(found);
+    pending_.insert_or_assign(std::string(key), std::nullopt);
+}
+
+void PrefsStore::DeleteAll() {
+    values_.clear();
+    pending_.clear();
+    cleared_ = true;
+}
+
+bool PrefsStore::Save() {
+    if (!hasUnsavedChanges()) return true;
+    if (!database_) {
+        pending_.clear();
+        cleared_ = false;
+        return true;
+    }
+    try {
+        WriteChanges();
+    } catch (const StoreError& error) {
+        Log::Error(std::string("Saving the player's data failed: ") + error.what());
+        return false;
+    }
+    pending_.clear();
+    cleared_ = false;
+    return true;
+}
+
+void PrefsStore::Load() {
+    Statement rows = database_->Prepare("SELECT key, value FROM prefs");
+    while (rows.Step())
+        values_.insert_or_assign(rows.TextColumn(0), static_cast<int32_t>(rows.IntColumn(1)));
+}
+
+void PrefsStore::WriteChanges() {
+    Transaction transaction(*database_);
+    if (cleared_) database_->Execute("DELETE FROM prefs");
+    Statement write = database_->Prepare(
+        "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+        "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+    Statement erase = database_->Prepare("DELETE FROM prefs WHERE key = ?1");
+    for (const auto& [key, value] : pending_) {
+        Statement& statement = value ? write : erase;
+        statement.Bind(1, key);
+        if (value) statement.Bind(2, int64_t{*value});
+        statement.Run();
+        statement.Reset();
+    }
+    transaction.Commit();
+}
+
+}  // namespace engine

@@ -1,0 +1,243 @@
+// The player's data store: values, what reaches the file and when, and damaged files.
+
+#include "engine/store/PrefsStore.h"
+#include "engine/store/StoreError.h"
+#include "tests/support/EngineTest.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <random>
+
+using namespace engine;
+using testing::HasSubstr;
+
+namespace {
+
+class PrefsStoreTest : public testing_support::EngineTest {
+  protected:
+    std::filesystem::path StorePath() { return TempDir() / "data" / "prefs.db"; }
+
+    // Files in the store's folder whose names start with "prefs.db.corrupt-".
+    std::vector<std::filesystem::path> MovedAside() {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(StorePath().parent_path()))
+            if (entry.path().filename().string().starts_with("prefs.db.corrupt-"))
+                found.push_back(entry.path());
+        return found;
+    }
+
+    static std::string ReadAll(const std::filesystem::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+};
+
+TEST_F(PrefsStoreTest, ReadsBackWhatWasSetAndDefaultsWhatWasNot) {
+    PrefsStore store(StorePath());
+    EXPECT_EQ(store.GetInt("TOTAL_STAR"), 0);
+    EXPECT_EQ(store.GetInt("FlightControls_RollEnabled", 1), 1);
+    EXPECT_FALSE(store.HasKey("TOTAL_STAR"));
+
+    store.SetInt("TOTAL_STAR", 12);
+    store.SetInt("TOTAL_STAR", 13);
+    store.SetInt("LOW", INT32_MIN);
+    store.SetInt("HIGH", INT32_MAX);
+    EXPECT_EQ(store.GetInt("TOTAL_STAR", 99), 13);
+    EXPECT_TRUE(store.HasKey("TOTAL_STAR"));
+    EXPECT_EQ(store.GetInt("LOW"), INT32_MIN);
+    EXPECT_EQ(store.GetInt("HIGH"), INT32_MAX);
+
+    store.DeleteKey("TOTAL_STAR");
+    store.DeleteKey("NEVER_SET");
+    EXPECT_FALSE(store.HasKey("TOTAL_STAR"));
+    EXPECT_EQ(store.GetInt("TOTAL_STAR", 7), 7);
+
+    store.DeleteAll();
+    EXPECT_FALSE(store.HasKey("LOW"));
+    EXPECT_FALSE(store.HasKey("HIGH"));
+}
+
+TEST_F(PrefsStoreTest, OnlySavedValuesReachTheFile) {
+    PrefsStore writer(StorePath());
+    writer.SetInt("TOTAL_STAR", 5);
+    EXPECT_FALSE(PrefsStore(StorePath()).HasKey("TOTAL_STAR"));
+
+    EXPECT_TRUE(writer.Save());
+    EXPECT_FALSE(writer.hasUnsavedChanges());
+    writer.SetInt("TOTAL_DIAMOND", 2);
+    PrefsStore reader(StorePath());
+    EXPECT_EQ(reader.GetInt("TOTAL_STAR"), 5);
+    EXPECT_FALSE(reader.HasKey("TOTAL_DIAMOND"));
+}
+
+TEST_F(PrefsStoreTest, ClosingSavesEveryChange) {
+    {
+        PrefsStore store(StorePath());
+        store.SetInt("KEPT", 1);
+        store.SetInt("GONE", 2);
+        store.SetInt("CHANGED", 3);
+        store.Save();
+        store.DeleteKey("GONE");
+        store.SetInt("CHANGED", 4);
+        store.SetInt("NEW", 5);
+    }
+    PrefsStore store(StorePath());
+    EXPECT_EQ(store.GetInt("KEPT"), 1);
+    EXPECT_FALSE(store.HasKey("GONE"));
+    EXPECT_EQ(store.GetInt("CHANGED"), 4);
+    EXPECT_EQ(store.GetInt("NEW"), 5);
+}
+
+TEST_F(PrefsStoreTest, DeleteAllThenSetKeepsOnlyTheNewValues) {
+    {
+        PrefsStore store(StorePath());
+        store.SetInt("OLD", 1);
+        store.Save();
+        store.DeleteAll();
+        store.SetInt("FRESH", 2);
+        store.Save();
+    }
+    PrefsStore store(StorePath());
+    EXPECT_FALSE(store.HasKey("OLD"));
+    EXPECT_EQ(store.GetInt("FRESH"), 2);
+}
+
+TEST_F(PrefsStoreTest, KeysThatLookLikeSqlAreStoredVerbatim) {
+    const std::vector<std::string> keys = {"it's",         "\"quoted\"", "a; DROP TABLE prefs; --",
+                                           "') OR 1=1 --", "%_*",        "",
+                                           "ünïcødé",      "CAR_ARRAY0"};
+    {
+        PrefsStore store(StorePath());
+        for (size_t i = 0; i < keys.size(); ++i)
+            store.SetInt(keys[i], static_cast<int>(i) + 10);
+    }
+    PrefsStore store(StorePath());
+    for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(store.GetInt(keys[i], -1), static_cast<int>(i) + 10) << keys[i];
+    EXPECT_FALSE(store.HasKey("CAR_ARRAY1"));
+    store.DeleteKey("') OR 1=1 --");
+    store.Save();
+    EXPECT_EQ(PrefsStore(StorePath()).GetInt("it's"), 10);
+}
+
+TEST_F(PrefsStoreTest, StoreInMemoryKeepsValuesForItsLifeOnly) {
+    PrefsStore store;
+    store.SetInt("TOTAL_SCORE", 100);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(store.GetInt("TOTAL_SCORE"), 100);
+    EXPECT_TRUE(store.path().empty());
+}
+
+struct DamageCase {
+    const char* name;
+    // Damages the file the test made with a few saved values.
+    void (*damage)(const std::filesystem::path& file);
+};
+
+void WriteRandomBytes(const std::filesystem::path& file) {
+    std::mt19937 random(7);
+    std::string bytes(8192, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(random());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void CutInHalf(const std::filesystem::path& file) {
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+}
+
+void KeepOnlyTheFirstBytes(const std::filesystem::path& file) {
+    std::filesystem::resize_file(file, 50);
+}
+
+void WriteText(const std::filesystem::path& file) {
+    std::ofstream(file, std::ios::trunc) << "TOTAL_STAR=5\nTOTAL_DIAMOND=2\n";
+}
+
+class DamagedStoreTest : public PrefsStoreTest, public testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedStoreTest, IsMovedAsideAndTheStoreStartsEmpty) {
+    {
+        PrefsStore store(StorePath());
+        // Enough rows for several pages, so a cut loses some of them.
+        for (int i = 0; i < 400; ++i)
+            store.SetInt("LEVEL_SCORE_WITH_A_LONG_NAME_" + std::to_string(i), i);
+    }
+    GetParam().damage(StorePath());
+    std::string damagedBytes = ReadAll(StorePath());
+
+    PrefsStore store(StorePath());
+    EXPECT_FALSE(store.HasKey("LEVEL_SCORE_WITH_A_LONG_NAME_1"));
+    std::vector<std::filesystem::path> aside = MovedAside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadAll(aside[0]), damagedBytes);
+    EXPECT_THAT(aside[0].filename().string(),
+                testing::MatchesRegex(R"(prefs\.db\.corrupt-[0-9]{8}-[0-9]{6})"));
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_THAT(log.Errors()[0], HasSubstr(StorePath().string()));
+    EXPECT_THAT(log.Errors()[0], HasSubstr(aside[0].string()));
+
+    store.SetInt("TOTAL_STAR", 3);
+    store.Save();
+    EXPECT_EQ(PrefsStore(StorePath()).GetInt("TOTAL_STAR"), 3);
+    EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedStoreTest,
+                         testing::Values(DamageCase{"RandomBytes", WriteRandomBytes},
+                                         DamageCase{"CutInHalf", CutInHalf},
+                                         DamageCase{"HeaderOnly", KeepOnlyTheFirstBytes},
+                                         DamageCase{"TextFile", WriteText}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsStoreTest, EmptyFileIsANewStore) {
+    std::filesystem::create_directories(StorePath().parent_path());
+    std::ofstream(StorePath()).close();
+    PrefsStore store(StorePath());
+    EXPECT_FALSE(store.HasKey("TOTAL_STAR"));
+    EXPECT_TRUE(MovedAside().empty());
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(PrefsStoreTest, MakesTheMissingFolders) {
+    std::filesystem::path deep = TempDir() / "a" / "b" / "c" / "prefs.db";
+    PrefsStore(deep).SetInt("TOTAL_STAR", 1);
+    EXPECT_EQ(PrefsStore(deep).GetInt("TOTAL_STAR"), 1);
+}
+
+struct UncreatableCase {
+    const char* name;
+    // Returns a store path that cannot be made, after arranging the folder under `root`.
+    std::filesystem::path (*arrange)(const std::filesystem::path& root);
+};
+
+class UncreatableStoreTest : public PrefsStoreTest,
+                             public testing::WithParamInterface<UncreatableCase> {};
+
+TEST_P(UncreatableStoreTest, ThrowsNamingThePath) {
+    std::filesystem::path path = GetParam().arrange(TempDir());
+    try {
+        PrefsStore store(path);
+        FAIL() << "opened " << path;
+    } catch (const StoreError& error) {
+        EXPECT_THAT(error.what(), HasSubstr(path.string()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, UncreatableStoreTest,
+                         testing::Values(UncreatableCase{"FolderIsAFile",
+                                                         [](const std::filesystem::path& root) {
+                                                             std::ofstream(root / "plain").close();
+                                                             return root / "plain" / "skylark" /
+                                                                    "prefs.db";
+                                                         }},
+                                         UncreatableCase{"FileIsAFolder",
+                                                         [](const std::filesystem::path& root) {
+                                                             std::filesystem::create_directories(
+                                                                 root / "prefs.db");
+                                                             return root / "prefs.db";
+                                                         }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
