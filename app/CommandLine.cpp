@@ -1,0 +1,89 @@
+#include "app/CommandLine.h"
+
+#include "app/Runtime.h"
+
+#include "engine/core/TypeRegistry.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <iostream>
+
+namespace app {
+
+namespace {
+
+void ListComponents() {
+    engine::Engine engine;
+    RegisterAllTypes(engine.types());
+    for (const engine::TypeInfo* type : engine.types().All()) {
+        std::string heading = type->name;
+        if (type->base) heading += " : " + type->base->name;
+        std::cout << heading << "\n";
+        for (const engine::FieldInfo* field : type->AllFields()) {
+            std::cout << fmt::format("  field {}: {} = {}{}\n", field->name, field->typeName,
+                                     field->defaultValue.dump(), field->isPrivate ? " (private)" : "");
+        }
+        for (const engine::MethodInfo* method : type->AllMethods())
+            std::cout << fmt::format("  method {}{}\n", method->name, engine::SignatureName(method->signature));
+    }
+}
+
+int ListScenes(const std::string& contentDir) {
+    RuntimeOptions options;
+    options.contentDir = contentDir;
+    options.terminalLog = false;
+    Runtime runtime(options);
+    const auto& scenes = runtime.engine().scenes().content().scenes();
+    for (size_t i = 0; i < scenes.size(); ++i) std::cout << i << " " << scenes[i] << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv) {
+    CLI::App cli{"Skylark, an arcade flight game"};
+    RuntimeOptions options;
+    bool headless = false, listComponents = false, listScenes = false;
+    int64_t frames = 0;
+    double seconds = 0;
+    cli.add_flag("--headless", headless, "Run the frame loop on a simulated clock, no window or sound");
+    cli.add_option("--scene", options.scene, "Scene of the build list to start with");
+    cli.add_option("--scene-file", options.sceneFile, "A scene file to start with, from anywhere");
+    auto* framesOption = cli.add_option("--frames", frames, "Headless: frames to run")->check(CLI::NonNegativeNumber);
+    auto* secondsOption = cli.add_option("--seconds", seconds, "Headless: simulated real seconds to run")->check(CLI::NonNegativeNumber);
+    cli.add_option("--dt", options.frameSeconds, "Headless: simulated real seconds per frame")->check(CLI::PositiveNumber);
+    cli.add_option("--input", options.inputFile, "Input script of timed commands");
+    cli.add_option("--log", options.logFile, "Log file (frame, game time, real time, level, text)");
+    cli.add_option("--prefs", options.prefsFile, "The player's store file");
+    cli.add_option("--seed", options.seed, "Seed of the game's random numbers");
+    cli.add_option("--content", options.contentDir, "Content folder");
+    cli.add_option("--platform", options.platform, "Outside-service setting KEY=VALUE (repeatable)");
+    cli.add_flag("--list-components", listComponents, "Print every component type with its fields and methods");
+    cli.add_flag("--list-scenes", listScenes, "Print the build list");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e) == 0 ? 0 : 2;
+    }
+    if (framesOption->count()) options.frames = frames;
+    if (secondsOption->count()) options.seconds = seconds;
+    options.headless = headless;
+
+    try {
+        if (listComponents) {
+            ListComponents();
+            return 0;
+        }
+        if (listScenes) return ListScenes(options.contentDir);
+        Runtime runtime(options);
+        runtime.Start();
+        return runtime.RunHeadless();
+    } catch (const StartupError& e) {
+        std::fprintf(stderr, "skylark: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,84 @@
+#include "app/Runtime.h"
+
+#include "engine/core/Content.h"
+
+#include <fmt/format.h>
+
+#ifndef SKYLARK_DEFAULT_CONTENT
+#define SKYLARK_DEFAULT_CONTENT "content"
+#endif
+
+namespace app {
+
+Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
+    OpenLog();
+    engine_ = std::make_unique<engine::Engine>();
+    engine_->random().Seed(options_.seed);
+    RegisterAllTypes(engine_->types());
+    std::string content = options_.contentDir.empty() ? SKYLARK_DEFAULT_CONTENT : options_.contentDir;
+    try {
+        engine_->scenes().SetContent(content);
+    } catch (const engine::ContentError& e) {
+        throw StartupError(std::string("Content folder \"") + content + "\": " + e.what());
+    }
+    DefineScriptCommands();
+    engine_->AddFrameStartListener(
+        [this] { script_.RunDue(engine_->clock().realtimeSinceStartup()); });
+}
+
+Runtime::~Runtime() {
+    engine_.reset();
+    if (fileLog_) engine::Log::RemoveSink(fileLog_.get());
+    if (terminalLog_) engine::Log::RemoveSink(terminalLog_.get());
+}
+
+void Runtime::OpenLog() {
+    if (options_.terminalLog) {
+        terminalLog_ = std::make_unique<engine::TerminalLogSink>();
+        engine::Log::AddSink(terminalLog_.get());
+    }
+    if (!options_.logFile.empty()) {
+        fileLog_ = std::make_unique<engine::FileLogSink>(options_.logFile);
+        if (!fileLog_->IsOpen()) throw StartupError("Cannot write the log file \"" + options_.logFile + "\".");
+        engine::Log::AddSink(fileLog_.get());
+    }
+}
+
+void Runtime::Start() {
+    if (!options_.inputFile.empty()) {
+        try {
+            script_.ParseFile(options_.inputFile);
+        } catch (const ScriptError& e) {
+            throw StartupError(std::string("Input script: ") + e.what());
+        }
+    }
+    engine::SceneManager& scenes = engine_->scenes();
+    try {
+        if (!options_.sceneFile.empty()) {
+            scenes.LoadFileNow(options_.sceneFile);
+        } else if (!options_.scene.empty()) {
+            scenes.LoadNow(options_.scene);
+        } else if (!scenes.content().scenes().empty()) {
+            scenes.LoadNow(scenes.content().scenes().front());
+        }
+    } catch (const engine::ContentError& e) {
+        throw StartupError(e.what());
+    }
+}
+
+void Runtime::Frame(double realSeconds) { engine_->Frame(realSeconds); }
+
+int Runtime::RunHeadless() {
+    double seconds = options_.seconds.value_or(0);
+    int64_t frames = options_.frames.value_or(0);
+    if (!options_.frames && !options_.seconds) seconds = 30;
+    engine::Clock& clock = engine_->clock();
+    while (!engine_->quitRequested()) {
+        if (options_.frames && clock.frameCount() >= frames) break;
+        if (!options_.frames && clock.realtimeSinceStartup() + 1e-9 >= seconds) break;
+        Frame(options_.frameSeconds);
+    }
+    return 0;
+}
+
+}  // namespace app

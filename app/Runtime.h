@@ -1,0 +1,73 @@
+#pragma once
+// Puts the program together: the engine with every component type registered, the log sinks,
+// the player's store, the platform services, the content and the first scene, and runs the
+// frame loop headless (simulated clock) or in a window.
+
+#include "app/InputScript.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct RuntimeOptions {
+    bool headless = true;
+    std::string contentDir;  // empty: the content folder the program was built with
+    std::string scene;       // a scene of the build list; empty: build index 0
+    std::string sceneFile;   // a scene file anywhere (tests, modding)
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    double frameSeconds = 1.0 / 60.0;
+    std::string inputFile;
+    std::string logFile;
+    std::string prefsFile;  // empty: the default store location
+    uint32_t seed = 1;
+    std::vector<std::string> platform;  // KEY=VALUE settings of the outside services
+    bool terminalLog = true;
+};
+
+// A start-up failure: bad content, an unusable store, a bad script. The program prints the
+// message and exits non-zero.
+struct StartupError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Runtime {
+public:
+    explicit Runtime(const RuntimeOptions& options);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    engine::Engine& engine() { return *engine_; }
+    InputScript& script() { return script_; }
+
+    // Loads the first scene (and reads the input script). Throws StartupError.
+    void Start();
+    // One frame of `realSeconds`, with the script's commands due at its start.
+    void Frame(double realSeconds);
+    // Runs the headless loop to its end (frames, seconds or a quit). Returns the exit code.
+    int RunHeadless();
+
+private:
+    void OpenLog();
+    void DefineScriptCommands();
+
+    RuntimeOptions options_;
+    std::unique_ptr<engine::TerminalLogSink> terminalLog_;
+    std::unique_ptr<engine::FileLogSink> fileLog_;
+    std::unique_ptr<engine::Engine> engine_;
+    InputScript script_;
+};
+
+// Registers every component type of the engine and the game.
+void RegisterAllTypes(engine::TypeRegistry& types);
+
+}  // namespace app

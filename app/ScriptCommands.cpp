@@ -1,0 +1,139 @@
+// The input script's commands that reach the engine and the game's objects.
+
+#include "app/Runtime.h"
+
+#include "engine/core/SceneBuilder.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+
+#include <fmt/format.h>
+
+namespace app {
+
+namespace {
+
+void ScriptFailure(const ScriptCommand& command, const std::string& message) {
+    engine::Log::Error(fmt::format("Input script line {}: {}", command.line, message));
+}
+
+// An object by name, or by a path of names from a root ("Canvas/PauseButton"); active objects
+// are preferred over inactive ones of the same name.
+engine::GameObject* FindScriptObject(const std::string& name) {
+    engine::GameObject* inactive = nullptr;
+    std::string root = name.substr(0, name.find('/'));
+    std::string rest = name.find('/') == std::string::npos ? "" : name.substr(name.find('/') + 1);
+    for (const auto& object : engine::World::Current().objects()) {
+        if (object->IsDestroyRequested()) continue;
+        engine::GameObject* match = nullptr;
+        if (rest.empty() && object->name() == name) {
+            match = object.get();
+        } else if (!rest.empty() && !object->parent() && object->name() == root) {
+            engine::Transform* found = object->transform().Find(rest);
+            if (found) match = &found->gameObject();
+        }
+        if (!match) continue;
+        if (match->activeInHierarchy()) return match;
+        if (!inactive) inactive = match;
+    }
+    return inactive;
+}
+
+engine::Component* FindScriptComponent(const ScriptCommand& command, size_t objectWord,
+                                       size_t componentWord) {
+    std::string objectName = ScriptWord(command, objectWord);
+    std::string typeName = ScriptWord(command, componentWord);
+    engine::GameObject* object = FindScriptObject(objectName);
+    if (!object) {
+        ScriptFailure(command, "no object named \"" + objectName + "\"");
+        return nullptr;
+    }
+    const engine::TypeInfo* type = engine::Engine::Current().types().Find(typeName);
+    if (!type) {
+        ScriptFailure(command, "no component type \"" + typeName + "\"");
+        return nullptr;
+    }
+    for (const auto& component : object->components())
+        if (component->type() && component->type()->IsA(*type)) return component.get();
+    ScriptFailure(command, "\"" + objectName + "\" has no " + typeName);
+    return nullptr;
+}
+
+// References in `set` values name objects: "Name" or null.
+class NameReadContext : public engine::ReadContext {
+public:
+    engine::GameObject* ResolveObject(const engine::Json& reference) override {
+        if (reference.is_null()) return nullptr;
+        if (!reference.is_string()) throw engine::FieldError("expected an object name");
+        engine::GameObject* object = FindScriptObject(reference.get<std::string>());
+        if (!object) throw engine::FieldError("no object named \"" + reference.get<std::string>() + "\"");
+        return object;
+    }
+};
+
+void CallMethod(const ScriptCommand& command) {
+    engine::Component* component = FindScriptComponent(command, 0, 1);
+    if (!component) return;
+    std::string methodName = ScriptWord(command, 2);
+    const engine::MethodInfo* method = component->type()->FindMethod(methodName);
+    if (!method) {
+        ScriptFailure(command, component->typeName() + " has no method \"" + methodName + "\"");
+        return;
+    }
+    try {
+        engine::Json value = command.words.size() > 3 ? ParseScriptValue(command.words[3]) : engine::Json();
+        method->Call(*component, engine::ArgumentFromJson(method->signature, value));
+    } catch (const engine::FieldError& e) {
+        ScriptFailure(command, methodName + ": " + e.what());
+    }
+}
+
+void SetField(const ScriptCommand& command) {
+    engine::Component* component = FindScriptComponent(command, 0, 1);
+    if (!component) return;
+    std::string fieldName = ScriptWord(command, 2);
+    engine::Json value = ParseScriptValue(command.words[3]);
+    if (fieldName == "enabled" && value.is_boolean()) {
+        component->SetEnabled(value.get<bool>());
+        return;
+    }
+    const engine::FieldInfo* field = component->type()->FindField(fieldName);
+    if (!field) {
+        ScriptFailure(command, component->typeName() + " has no field \"" + fieldName + "\"");
+        return;
+    }
+    try {
+        NameReadContext context;
+        field->set(*component, value, context);
+    } catch (const engine::FieldError& e) {
+        ScriptFailure(command, fieldName + ": " + e.what());
+    }
+}
+
+void Dump(const ScriptCommand& command) {
+    engine::Component* component = FindScriptComponent(command, 0, 1);
+    if (!component) return;
+    engine::Log::Info(fmt::format("DUMP {} {} {}", ScriptWord(command, 0), ScriptWord(command, 1),
+                                  engine::DumpFields(*component).dump()));
+}
+
+}  // namespace
+
+void Runtime::DefineScriptCommands() {
+    script_.Define("call", {3, 4, CallMethod});
+    script_.Define("set", {4, 4, SetField});
+    script_.Define("dump", {2, 2, Dump});
+    script_.Define("timescale", {1, 1, [](const ScriptCommand& command) {
+                                     engine::Json value = ParseScriptValue(command.words[0]);
+                                     if (!value.is_number()) {
+                                         ScriptFailure(command, "timescale takes a number");
+                                         return;
+                                     }
+                                     engine::Time::SetTimeScale(value.get<float>());
+                                 }});
+    script_.Define("load", {1, 1, [](const ScriptCommand& command) {
+                                engine::SceneManager::LoadScene(ScriptWord(command, 0));
+                            }});
+    script_.Define("quit", {0, 0, [](const ScriptCommand&) { engine::Application::Quit(); }});
+}
+
+}  // namespace app

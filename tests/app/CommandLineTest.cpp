@@ -1,0 +1,128 @@
+// The program as a black box: its command line, exit codes, log file and determinism.
+
+#include "tests/support/EngineTest.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+using testing::HasSubstr;
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class CommandLineTest : public testing_support::EngineTest {
+protected:
+    CommandLineTest() {
+        WriteFile("content/build.json", R"({"scenes": ["Start", "Field"]})");
+        WriteFile("content/scenes/Start.json", R"({"objects": [
+            {"name": "Starter", "components": [{"type": "LoadFirstScene"}]}]})");
+        WriteFile("content/scenes/Field.json", R"({"objects": [
+            {"name": "Play Button", "components": [{"type": "UIEventsPublisher"}]}]})");
+    }
+
+    ProgramRun Skylark(const std::string& arguments) {
+        std::filesystem::path dir = TempDir();
+        std::string command = std::string(SKYLARK_BINARY) + " --content " + (dir / "content").string() +
+                              " --prefs " + (dir / "prefs.db").string() + " " + arguments + " >" +
+                              (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
+        ProgramRun run;
+        int status = std::system(command.c_str());
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = ReadText(dir / "out.txt");
+        run.err = ReadText(dir / "err.txt");
+        return run;
+    }
+};
+
+TEST_F(CommandLineTest, ListsTheBuildList) {
+    ProgramRun run = Skylark("--list-scenes");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "0 Start\n1 Field\n");
+}
+
+TEST_F(CommandLineTest, ListsComponentsWithFieldsAndMethods) {
+    ProgramRun run = Skylark("--list-components");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("LoadFirstScene\n  field buildIndex: int = 1\n"));
+    EXPECT_THAT(run.out, HasSubstr("UIEventsPublisher\n  method PublishPlay()\n"));
+}
+
+TEST_F(CommandLineTest, LogFileHasFrameTimesLevelAndText) {
+    WriteFile("dump.txt", "0 dump Starter LoadFirstScene\n");
+    ProgramRun run = Skylark("--headless --frames 3 --input " + (TempDir() / "dump.txt").string() +
+                             " --log " + (TempDir() / "run.log").string());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::string log = ReadText(TempDir() / "run.log");
+    EXPECT_EQ(log, "1\t0.0167\t0.0167\tI\tDUMP Starter LoadFirstScene {\"buildIndex\":1}\n");
+}
+
+TEST_F(CommandLineTest, StartsAtBuildIndexZeroWhichLoadsTheNext) {
+    WriteFile("dump.txt", "0.1 dump \"Play Button\" UIEventsPublisher\n");
+    ProgramRun run = Skylark("--headless --seconds 0.2 --input " + (TempDir() / "dump.txt").string());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("DUMP Play Button UIEventsPublisher {}"));
+}
+
+TEST_F(CommandLineTest, TwoRunsWithTheSameInputWriteTheSameLog) {
+    WriteFile("script.txt",
+              "0.25 call \"Play Button\" UIEventsPublisher PublishPlay\n"
+              "0.5 timescale 0.5\n"
+              "1.0 dump \"Play Button\" UIEventsPublisher\n"
+              "1.5 load Start\n"
+              "2.0 quit\n");
+    std::string common = "--headless --seconds 5 --seed 7 --input " + (TempDir() / "script.txt").string();
+    ASSERT_EQ(Skylark(common + " --log " + (TempDir() / "a.log").string()).exitCode, 0);
+    ASSERT_EQ(Skylark(common + " --log " + (TempDir() / "b.log").string()).exitCode, 0);
+    std::string first = ReadText(TempDir() / "a.log"), second = ReadText(TempDir() / "b.log");
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, second);
+}
+
+struct FailureCase {
+    const char* name;
+    const char* arguments;
+    int exitCode;
+    std::vector<const char*> mentions;
+};
+
+class FailureTest : public CommandLineTest, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailureTest, ExitsWithAClearMessage) {
+    WriteFile("content/scenes/Broken.json", R"({"objects": [{"id": 3, "name": "Plane",
+        "components": [{"type": "LoadFirstScene", "buildIndex": "two"}]}]})");
+    WriteFile("bad-script.txt", "0 dump A B\nsoon quit\n");
+    std::string arguments = GetParam().arguments;
+    size_t at = arguments.find("@");
+    if (at != std::string::npos) arguments.replace(at, 1, TempDir().string() + "/");
+    ProgramRun run = Skylark(arguments);
+    EXPECT_EQ(run.exitCode, GetParam().exitCode);
+    for (const char* mention : GetParam().mentions) EXPECT_THAT(run.err, HasSubstr(mention));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailureTest,
+    testing::Values(
+        FailureCase{"BadSceneField", "--headless --scene-file @content/scenes/Broken.json", 1,
+                    {"Broken.json", "\"Plane\" (id 3)", "LoadFirstScene", "buildIndex", "expected a whole number"}},
+        FailureCase{"SceneNotInBuildList", "--headless --scene Nowhere", 1, {"\"Nowhere\"", "build list"}},
+        FailureCase{"BadScriptLine", "--headless --input @bad-script.txt", 1, {"line 2", "\"soon\""}},
+        FailureCase{"MissingScript", "--headless --input @none.txt", 1, {"none.txt"}},
+        FailureCase{"UnknownOption", "--headless --fly", 2, {"--fly"}}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+}  // namespace
