@@ -1,0 +1,313 @@
+#include "engine/input/InputSystem.h"
+
+#include "engine/input/VirtualInput.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+InputSystem* current = nullptr;
+enum TouchKind { kTouchDown, kTouchMove, kTouchUp };
+}  // namespace
+
+struct InputSystem::RawEvent {
+    enum class Kind { Key, MouseButton, MouseMove, MouseTo, Scroll, Touch, Accel, Gyro, Stick };
+    Kind kind = Kind::Key;
+    KeyCode key = KeyCode::None;
+    bool down = false;
+    int index = 0;  // mouse button or touch id
+    int touchKind = kTouchDown;
+    Vector3 value{0, 0, 0};
+    StickAxis stick = StickAxis::None;
+};
+
+InputSystem::InputSystem() : previous_(current) {
+    state_.keyAxes.assign(EngineAxes().size(), 0.0f);
+    current = this;
+}
+
+InputSystem::~InputSystem() {
+    CloseDevices();
+    if (current == this) current = previous_;
+}
+
+InputSystem* InputSystem::Current() {
+    return current;
+}
+
+void InputSystem::PollInput() {
+    BeginFrame();
+    std::vector<RawEvent> events = std::move(queue_);
+    queue_.clear();
+    for (const RawEvent& event : events)
+        Apply(event);
+    float seconds = Engine::HasCurrent() ? Engine::Current().clock().unscaledDeltaTime() : 0;
+    UpdateKeyAxes(seconds);
+    IntegrateGyro(seconds);
+    VirtualInput::BeginFrame();
+}
+
+void InputSystem::BeginFrame() {
+    state_.down.fill(false);
+    state_.up.fill(false);
+    state_.mouseDelta = {0, 0};
+    state_.scrollNotches = 0;
+    state_.pointerEvents.clear();
+    std::erase_if(state_.touches, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
+    for (Touch& touch : state_.touches) {
+        touch.phase = TouchPhase::Stationary;
+        touch.deltaPosition = {0, 0};
+    }
+}
+
+void InputSystem::Apply(const RawEvent& event) {
+    switch (event.kind) {
+        case RawEvent::Kind::Key:
+            ApplyKey(event.key, event.down);
+            break;
+        case RawEvent::Kind::MouseButton:
+            ApplyMouseButton(event.index, event.down);
+            break;
+        case RawEvent::Kind::MouseMove: {
+            Vector2 delta{event.value.x, event.value.y};
+            MoveMouse(state_.mousePosition + delta, delta);
+            break;
+        }
+        case RawEvent::Kind::MouseTo: {
+            Vector2 to{event.value.x, event.value.y};
+            MoveMouse(to, to - state_.mousePosition);
+            break;
+        }
+        case RawEvent::Kind::Scroll:
+            state_.scrollNotches += event.value.x;
+            break;
+        case RawEvent::Kind::Touch:
+            ApplyTouch(event.touchKind, event.index, {event.value.x, event.value.y});
+            break;
+        case RawEvent::Kind::Accel:
+            state_.acceleration = event.value;
+            break;
+        case RawEvent::Kind::Gyro:
+            gyroRate_ = event.value;
+            break;
+        case RawEvent::Kind::Stick:
+            if (event.stick != StickAxis::None)
+                state_.sticks[static_cast<int>(event.stick) - 1] =
+                    std::clamp(event.value.x, -1.0f, 1.0f);
+            break;
+    }
+}
+
+void InputSystem::ApplyKey(KeyCode key, bool down) {
+    int index = static_cast<int>(key);
+    if (index <= 0 || index >= kKeyCodeCount) return;
+    if (state_.held[index] == down) return;  // repeats and releases of keys not held
+    state_.held[index] = down;
+    (down ? state_.down : state_.up)[index] = true;
+}
+
+void InputSystem::ApplyMouseButton(int button, bool down) {
+    if (button < 0 || button > 2) return;
+    KeyCode key = static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button);
+    bool wasHeld = state_.held[static_cast<int>(key)];
+    ApplyKey(key, down);
+    // On the desktop the left button is touch 0, so touch-driven screens work with a mouse.
+    if (button == 0 && wasHeld != down && !Application::isMobilePlatform())
+        ApplyTouch(down ? kTouchDown : kTouchUp, 0, state_.mousePosition);
+}
+
+void InputSystem::MoveMouse(Vector2 position, Vector2 delta) {
+    state_.mousePosition = position;
+    state_.mouseDelta += delta;
+    if (state_.held[static_cast<int>(KeyCode::Mouse0)] && !Application::isMobilePlatform())
+        ApplyTouch(kTouchMove, 0, position);
+}
+
+void InputSystem::ApplyTouch(int kind, int id, Vector2 position) {
+    auto live = std::find_if(state_.touches.begin(), state_.touches.end(), [id](const Touch& t) {
+        return t.fingerId == id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    });
+    if (kind == kTouchDown && live != state_.touches.end()) kind = kTouchMove;
+    if (kind == kTouchDown) {
+        // A finger lifted and put down again within one frame starts a new touch.
+        std::erase_if(state_.touches, [id](const Touch& t) { return t.fingerId == id; });
+        state_.touches.push_back(Touch{id, position, {0, 0}, TouchPhase::Began});
+        state_.pointerEvents.push_back({PointerEvent::Kind::Down, id, position});
+        return;
+    }
+    if (live == state_.touches.end()) return;
+    live->deltaPosition += position - live->position;
+    live->position = position;
+    if (kind == kTouchUp) {
+        live->phase = TouchPhase::Ended;
+        state_.pointerEvents.push_back({PointerEvent::Kind::Up, id, position});
+    } else {
+        if (live->phase != TouchPhase::Began) live->phase = TouchPhase::Moved;
+        state_.pointerEvents.push_back({PointerEvent::Kind::Move, id, position});
+    }
+}
+
+void InputSystem::UpdateKeyAxes(float seconds) {
+    const std::vector<AxisDefinition>& axes = EngineAxes();
+    auto anyHeld = [this](const std::vector<KeyCode>& keys) {
+        return std::any_of(keys.begin(), keys.end(),
+                           [this](KeyCode k) { return state_.held[static_cast<int>(k)]; });
+    };
+    for (size_t i = 0; i < axes.size(); ++i) {
+        float target =
+            (anyHeld(axes[i].positive) ? 1.0f : 0.0f) - (anyHeld(axes[i].negative) ? 1.0f : 0.0f);
+        state_.keyAxes[i] = StepKeyAxis(state_.keyAxes[i], target, seconds);
+    }
+}
+
+void InputSystem::IntegrateGyro(float seconds) {
+    Gyroscope& gyro = state_.gyro;
+    gyro.rotationRate = gyro.enabled ? gyroRate_ : Vector3{0, 0, 0};
+    gyro.rotationRateUnbiased = gyro.rotationRate;
+    float speed = glm::length(gyro.rotationRate);
+    if (speed > 0 && seconds > 0)
+        gyro.attitude = glm::normalize(gyro.attitude *
+                                       glm::angleAxis(speed * seconds, gyro.rotationRate / speed));
+}
+
+// --- queued input ---
+
+void InputSystem::Queue(const RawEvent& event) {
+    queue_.push_back(event);
+}
+
+void InputSystem::KeyDown(KeyCode key) {
+    RawEvent e;
+    e.key = key;
+    e.down = true;
+    Queue(e);
+}
+
+void InputSystem::KeyUp(KeyCode key) {
+    RawEvent e;
+    e.key = key;
+    e.down = false;
+    Queue(e);
+}
+
+bool InputSystem::KeyDown(std::string_view name) {
+    std::optional<KeyCode> key = KeyCodeFromName(name);
+    if (key) KeyDown(*key);
+    return key.has_value();
+}
+
+bool InputSystem::KeyUp(std::string_view name) {
+    std::optional<KeyCode> key = KeyCodeFromName(name);
+    if (key) KeyUp(*key);
+    return key.has_value();
+}
+
+void InputSystem::MouseButtonDown(int button) {
+    RawEvent e;
+    e.kind = RawEvent::Kind::MouseButton;
+    e.index = button;
+    e.down = true;
+    Queue(e);
+}
+
+void InputSystem::MouseButtonUp(int button) {
+    RawEvent e;
+    e.kind = RawEvent::Kind::MouseButton;
+    e.index = button;
+    e.down = false;
+    Queue(e);
+}
+
+void InputSystem::MouseMove(float dx, float dy) {
+    RawEvent e;
+    e.kind = RawEvent::Kind::MouseMove;
+    e.value = {dx, dy, 0};
+    Queue(e);
+}
+
+void InputSystem::MouseMoveTo(float x, float y) {
+    RawEvent e;
+    e.kind = RawEvent::Kind::MouseTo;
+    e.value = {x, y, 0};
+    Queue(e);
+}
+
+void InputSystem::Scroll(float notches) {
+    RawEvent e;
+    e.kind = RawEvent::Kind::Scroll;
+    e.value = {notches, 0, 0};
+    Queue(e);
+}
+
+void InputSystem::TouchDown(int id, float x, float y) {
+    RawEvent e;
+    e.kind = RawEvent::Kind::Touch;
+    e.touchKind = kTouchDown;
+    e.index = id;
+    e.value = {x, y, 0};
+    Queue(e);
+}
+
+void InputSystem::TouchMove(int id, float x, float y) {
+    RawEvent e;
+    e.kind = RawEvent::Kind::Touch;
+    e.touchKind = kTouchMove;
+    e.index = id;
+    e.value = {x, y, 0};
+    Queue(e);
+}
+
+void InputSystem::TouchUp(int id, float x, float y) {
+    RawEvent e;
+    e.kind = RawEvent::Kind::Touch;
+    e.touchKind = kTouchUp;
+    e.index = id;
+    e.value = {x, y, 0};
+    Queue(e);
+}
+
+void InputSystem::SetAcceleration(const Vector3& acceleration) {
+    RawEvent e;
+    e.kind = RawEvent::Kind::Accel;
+    e.value = acceleration;
+    Queue(e);
+}
+
+void InputSystem::SetGyro(const Vector3& rotationRate) {
+    RawEvent e;
+    e.kind = RawEvent::Kind::Gyro;
+    e.value = rotationRate;
+    Queue(e);
+}
+
+void InputSystem::SetStick(StickAxis axis, float value) {
+    RawEvent e;
+    e.kind = RawEvent::Kind::Stick;
+    e.stick = axis;
+    e.value = {value, 0, 0};
+    Queue(e);
+}
+
+void InputSystem::SetScreenSize(int width, int height) {
+    // At once rather than queued: layout before the first frame already sees the real size.
+    state_.screenWidth = std::max(width, 1);
+    state_.screenHeight = std::max(height, 1);
+}
+
+void InputSystem::SetVirtualAxis(const std::string& name, float value) {
+    VirtualInput::SetAxis(name, value);
+}
+
+void InputSystem::PressVirtualButton(const std::string& name) {
+    VirtualInput::SetButtonDown(name);
+}
+
+void InputSystem::ReleaseVirtualButton(const std::string& name) {
+    VirtualInput::SetButtonUp(name);
+}
+
+}  // namespace engine
