@@ -1,6 +1,9 @@
 #include "app/Runtime.h"
 
 #include "engine/core/Content.h"
+#include "engine/store/Prefs.h"
+#include "engine/store/StoreError.h"
+#include "engine/store/StorePaths.h"
 
 #include <fmt/format.h>
 
@@ -12,9 +15,19 @@ namespace app {
 
 Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
     OpenLog();
+    try {
+        Assemble();
+    } catch (...) {
+        CloseLog();
+        throw;
+    }
+}
+
+void Runtime::Assemble() {
     engine_ = std::make_unique<engine::Engine>();
     engine_->random().Seed(options_.seed);
     RegisterAllTypes(engine_->types());
+    OpenStore();
     std::string content = options_.contentDir.empty() ? SKYLARK_DEFAULT_CONTENT : options_.contentDir;
     try {
         engine_->scenes().SetContent(content);
@@ -27,7 +40,16 @@ Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
 }
 
 Runtime::~Runtime() {
+    // A clean quit keeps everything the player did; the scene's last hooks still see the store.
+    engine_->world().UnloadObjectsOf(engine_->world().activeScene());
+    engine_->world().UnloadObjectsOf(engine_->world().persistentScene());
+    engine::Prefs::Uninstall();
+    prefs_.reset();
     engine_.reset();
+    CloseLog();
+}
+
+void Runtime::CloseLog() {
     if (fileLog_) engine::Log::RemoveSink(fileLog_.get());
     if (terminalLog_) engine::Log::RemoveSink(terminalLog_.get());
 }
@@ -42,6 +64,17 @@ void Runtime::OpenLog() {
         if (!fileLog_->IsOpen()) throw StartupError("Cannot write the log file \"" + options_.logFile + "\".");
         engine::Log::AddSink(fileLog_.get());
     }
+}
+
+void Runtime::OpenStore() {
+    try {
+        std::filesystem::path path =
+            options_.prefsFile.empty() ? engine::DefaultPrefsPath() : std::filesystem::path(options_.prefsFile);
+        prefs_ = std::make_unique<engine::PrefsStore>(path);
+    } catch (const engine::StoreError& e) {
+        throw StartupError(std::string("The player's store cannot be opened: ") + e.what());
+    }
+    engine::Prefs::Install(prefs_.get());
 }
 
 void Runtime::Start() {

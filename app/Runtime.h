@@ -8,6 +8,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
+#include "engine/store/PrefsStore.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -57,13 +59,17 @@ public:
     int RunHeadless();
 
 private:
+    void Assemble();
     void OpenLog();
+    void CloseLog();
+    void OpenStore();
     void DefineScriptCommands();
 
     RuntimeOptions options_;
     std::unique_ptr<engine::TerminalLogSink> terminalLog_;
     std::unique_ptr<engine::FileLogSink> fileLog_;
     std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::PrefsStore> prefs_;
     InputScript script_;
 };
 
