@@ -1,0 +1,35 @@
+#pragma once
+// What the game asks of the device itself: its language.
+
+#include "engine/platform/SystemLanguage.h"
+
+#include <functional>
+
+namespace engine {
+
+class PlatformSettings;
+
+class DeviceInfo {
+  public:
+    // Reads one environment variable; nullptr when unset.
+    using Environment = std::function<const char*(const char*)>;
+
+    explicit DeviceInfo(SystemLanguage language = SystemLanguage::English) : language_(language) {}
+    // The setting `language=NAME` (a SystemLanguage name, any case) when given, else the
+    // locale of the environment. Throws SettingError for a name that is not a language.
+    static DeviceInfo FromSettings(const PlatformSettings& settings,
+                                   const Environment& environment = SystemEnvironment);
+
+    SystemLanguage systemLanguage() const { return language_; }
+    const char* systemLanguageName() const { return SystemLanguageName(language_); }
+
+    // The locale name that decides the language of messages: the first of LC_ALL,
+    // LC_MESSAGES and LANG that is set and not empty, else "" (English).
+    static const char* MessagesLocale(const Environment& environment = SystemEnvironment);
+    static const char* SystemEnvironment(const char* name);
+
+  private:
+    SystemLanguage language_;
+};
+
+}  // namespace engine
