@@ -166,13 +166,17 @@ std::unique_ptr<Database> Database::Open(const std::filesystem::path& path, cons
     if (error)
         throw StoreError("Cannot create the folder of store file " + path.string() + ": " +
                          error.message());
+    // SQLite reads a name starting with "file:" as a URI whose options change how the file
+    // is opened; an absolute path is always just a file.
+    std::filesystem::path file = std::filesystem::absolute(path, error);
+    if (error) throw StoreError("Cannot find store file " + path.string() + ": " + error.message());
     std::unique_ptr<Connection> connection;
     try {
-        connection = Connect(path, schemaSql);
+        connection = Connect(file, schemaSql);
     } catch (const Damaged& damage) {
-        MoveAside(path, damage.reason);
+        MoveAside(file, damage.reason);
         try {
-            connection = Connect(path, schemaSql);
+            connection = Connect(file, schemaSql);
         } catch (const Damaged& again) {
             throw StoreError("Store file " + path.string() + " is damaged again: " + again.reason);
         }

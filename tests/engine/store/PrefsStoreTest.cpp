@@ -121,6 +121,17 @@ TEST_F(PrefsStoreTest, KeysThatLookLikeSqlAreStoredVerbatim) {
     EXPECT_EQ(PrefsStore(StorePath()).GetInt("it's"), 10);
 }
 
+TEST_F(PrefsStoreTest, ANameThatLooksLikeAUriIsAPlainFile) {
+    const char* name = "file:prefs.db?mode=memory";
+    std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(TempDir());
+    { PrefsStore(name).SetInt("TOTAL_STAR", 4); }
+    int reread = PrefsStore(name).GetInt("TOTAL_STAR");
+    std::filesystem::current_path(before);
+    EXPECT_EQ(reread, 4);
+    EXPECT_TRUE(std::filesystem::exists(TempDir() / name));
+}
+
 TEST_F(PrefsStoreTest, StoreInMemoryKeepsValuesForItsLifeOnly) {
     PrefsStore store;
     store.SetInt("TOTAL_SCORE", 100);
