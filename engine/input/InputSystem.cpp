@@ -43,7 +43,11 @@ void InputSystem::PollInput() {
     queue_.clear();
     for (const RawEvent& event : events)
         Apply(event);
-    float seconds = Engine::HasCurrent() ? Engine::Current().clock().unscaledDeltaTime() : 0;
+    float seconds = 0;
+    if (Engine::HasCurrent()) {
+        seconds = Engine::Current().clock().unscaledDeltaTime();
+        state_.polledFrame = Engine::Current().clock().frameCount();
+    }
     UpdateKeyAxes(seconds);
     IntegrateGyro(seconds);
     VirtualInput::BeginFrame();

@@ -44,6 +44,7 @@ class InputSystem : public EngineModule {
         std::vector<float> keyAxes;                   // smoothed, one per EngineAxes() entry
         int screenWidth = 1280;
         int screenHeight = 720;
+        int64_t polledFrame = -1;  // the frame whose input this is
     };
 
     InputSystem();

@@ -1,0 +1,50 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void Canvas::Reflect(TypeBuilder<Canvas>& type) {
+    type.EnumField("scaleMode", &Canvas::scaleMode, {{"ConstantPixelSize", "ScaleWithScreenSize"}})
+        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("scaleFactor", &Canvas::scaleFactor)
+        .Field("sortingOrder", &Canvas::sortingOrder);
+}
+
+float Canvas::ScaleFactor() const {
+    if (scaleMode == ScaleMode::ConstantPixelSize || referenceResolution.x <= 0 ||
+        referenceResolution.y <= 0)
+        return scaleFactor > 0 ? scaleFactor : 1.0f;
+    float byWidth = std::log2(Screen::width() / referenceResolution.x);
+    float byHeight = std::log2(Screen::height() / referenceResolution.y);
+    return std::exp2(Mathf::Lerp(byWidth, byHeight, matchWidthOrHeight));
+}
+
+Vector2 Canvas::size() const {
+    float scale = ScaleFactor();
+    return {Screen::width() / scale, Screen::height() / scale};
+}
+
+LayoutFrame Canvas::Frame() const {
+    LayoutFrame frame;
+    Vector2 units = size();
+    frame.rect = {0, 0, units.x, units.y};
+    frame.scale = Vector2(ScaleFactor());
+    return frame;
+}
+
+std::vector<Canvas*> Canvas::InDrawOrder() {
+    std::vector<Canvas*> canvases = FindObjectsOfType<Canvas>();
+    std::erase_if(canvases, [](Canvas* c) { return !c->isActiveAndEnabled(); });
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    return canvases;
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#include "engine/ui/Image.h"
+
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+
+void Image::Reflect(TypeBuilder<Image>& type) {
+    type.Field("sprite", &Image::sprite)
+        .EnumField("type", &Image::type, {{"Simple", "Filled"}})
+        .EnumField("fillMethod", &Image::fillMethod, {{"Horizontal", "Vertical", "Radial360"}})
+        .Field("fillOrigin", &Image::fillOrigin)
+        .Field("fillClockwise", &Image::fillClockwise)
+        .Field("fillAmount", &Image::fillAmount_);
+}
+
+void Image::Awake() {
+    SetFillAmount(fillAmount_);
+}  // content may have set it out of range
+
+void Image::SetFillAmount(float amount) {
+    fillAmount_ = Mathf::Clamp01(amount);
+}
+
+void Image::FillDrawItem(UiDrawItem& item) const {
+    item.kind = UiDrawItem::Kind::Image;
+    item.sprite = sprite;
+    item.filled = type == Type::Filled;
+    item.fillMethod = fillMethod;
+    item.fillOrigin = fillOrigin;
+    item.fillClockwise = fillClockwise;
+    item.fillAmount = type == Type::Filled ? fillAmount_ : 1.0f;
+}
+
+}  // namespace engine

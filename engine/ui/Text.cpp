@@ -1,0 +1,24 @@
+#include "engine/ui/Text.h"
+
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+
+void Text::Reflect(TypeBuilder<Text>& type) {
+    type.Field("text", &Text::text)
+        .Field("fontSize", &Text::fontSize)
+        .EnumField("alignment", &Text::alignment,
+                   {{"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                     "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"}})
+        .Field("font", &Text::font);
+}
+
+void Text::FillDrawItem(UiDrawItem& item) const {
+    item.kind = UiDrawItem::Kind::Text;
+    item.text = text;
+    item.fontSize = fontSize;
+    item.alignment = alignment;
+    item.font = font;
+}
+
+}  // namespace engine
