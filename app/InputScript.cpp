@@ -109,7 +109,10 @@ void InputScript::Parse(const std::string& text, const std::string& label) {
         if (count < handler->second.minWords || count > handler->second.maxWords)
             fail(fmt::format("\"{}\" takes {} to {} arguments, got {}", command.name,
                              handler->second.minWords, handler->second.maxWords, count));
-        // Names (objects, components, keys) are written quoted or bare; values stay JSON.
+        if (handler->second.check) {
+            std::string problem = handler->second.check(command);
+            if (!problem.empty()) fail(problem);
+        }
         parsed.push_back(std::move(command));
     }
     std::stable_sort(parsed.begin(), parsed.end(),

@@ -44,6 +44,8 @@ public:
         size_t minWords = 0;
         size_t maxWords = 0;
         std::function<void(const ScriptCommand&)> run;
+        // Checks the words when the script is read; returns what is wrong, or "".
+        std::function<std::string(const ScriptCommand&)> check = nullptr;
     };
 
     void Define(const std::string& name, Handler handler);

@@ -1,6 +1,7 @@
 #include "app/Runtime.h"
 
 #include "engine/core/Content.h"
+#include "engine/platform/PlatformSettings.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/StoreError.h"
 #include "engine/store/StorePaths.h"
@@ -28,6 +29,9 @@ void Runtime::Assemble() {
     engine_->random().Seed(options_.seed);
     RegisterAllTypes(engine_->types());
     OpenStore();
+    OpenPlatform();
+    input_ = std::make_unique<engine::InputSystem>();
+    engine_->AddModule(*input_);
     std::string content = options_.contentDir.empty() ? SKYLARK_DEFAULT_CONTENT : options_.contentDir;
     try {
         engine_->scenes().SetContent(content);
@@ -35,8 +39,11 @@ void Runtime::Assemble() {
         throw StartupError(std::string("Content folder \"") + content + "\": " + e.what());
     }
     DefineScriptCommands();
-    engine_->AddFrameStartListener(
-        [this] { script_.RunDue(engine_->clock().realtimeSinceStartup()); });
+    engine_->AddFrameStartListener([this] {
+        double now = engine_->clock().realtimeSinceStartup();
+        platform_->Pump(now);
+        script_.RunDue(now);
+    });
 }
 
 Runtime::~Runtime() {
@@ -45,7 +52,11 @@ Runtime::~Runtime() {
     engine_->world().UnloadObjectsOf(engine_->world().persistentScene());
     engine::Prefs::Uninstall();
     prefs_.reset();
+    engine::Platform::Uninstall();
+    engine_->RemoveModule(*input_);
     engine_.reset();
+    input_.reset();
+    platform_.reset();
     CloseLog();
 }
 
@@ -75,6 +86,17 @@ void Runtime::OpenStore() {
         throw StartupError(std::string("The player's store cannot be opened: ") + e.what());
     }
     engine::Prefs::Install(prefs_.get());
+}
+
+void Runtime::OpenPlatform() {
+    try {
+        engine::PlatformSettings settings = engine::PlatformSettings::Parse(options_.platform);
+        platform_ = engine::Platform::Make(
+            options_.headless ? engine::PlatformMode::Headless : engine::PlatformMode::Desktop, settings);
+    } catch (const std::exception& e) {
+        throw StartupError(std::string("--platform: ") + e.what());
+    }
+    engine::Platform::Install(platform_.get());
 }
 
 void Runtime::Start() {

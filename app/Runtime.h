@@ -8,6 +8,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
+#include "engine/input/InputSystem.h"
+#include "engine/platform/Platform.h"
 #include "engine/store/PrefsStore.h"
 
 #include <cstdint>
@@ -50,6 +52,8 @@ public:
 
     engine::Engine& engine() { return *engine_; }
     InputScript& script() { return script_; }
+    engine::InputSystem& input() { return *input_; }
+    engine::Platform& platform() { return *platform_; }
 
     // Loads the first scene (and reads the input script). Throws StartupError.
     void Start();
@@ -63,6 +67,7 @@ private:
     void OpenLog();
     void CloseLog();
     void OpenStore();
+    void OpenPlatform();
     void DefineScriptCommands();
 
     RuntimeOptions options_;
@@ -70,6 +75,8 @@ private:
     std::unique_ptr<engine::FileLogSink> fileLog_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::PrefsStore> prefs_;
+    std::unique_ptr<engine::Platform> platform_;
+    std::unique_ptr<engine::InputSystem> input_;
     InputScript script_;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/SceneBuilder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/input/KeyCode.h"
 
 #include <fmt/format.h>
 
@@ -133,6 +134,21 @@ void Runtime::DefineScriptCommands() {
     script_.Define("load", {1, 1, [](const ScriptCommand& command) {
                                 engine::SceneManager::LoadScene(ScriptWord(command, 0));
                             }});
+    script_.Define("key", {2, 2,
+                           [this](const ScriptCommand& command) {
+                               std::string key = ScriptWord(command, 1);
+                               if (ScriptWord(command, 0) == "down")
+                                   input_->KeyDown(key);
+                               else
+                                   input_->KeyUp(key);
+                           },
+                           [](const ScriptCommand& command) -> std::string {
+                               std::string action = ScriptWord(command, 0);
+                               if (action != "down" && action != "up") return "key takes down or up";
+                               if (!engine::KeyCodeFromName(ScriptWord(command, 1)))
+                                   return "no key named \"" + ScriptWord(command, 1) + "\"";
+                               return "";
+                           }});
     script_.Define("quit", {0, 0, [](const ScriptCommand&) { engine::Application::Quit(); }});
 }
 

@@ -2,12 +2,26 @@
 
 #include "game/core/MainManager.h"
 #include "game/core/UIEventsPublisher.h"
+#include "game/level/ActivateOnTakeOff.h"
+#include "game/level/FuelController.h"
+#include "game/level/PickupSphere.h"
+#include "game/level/RevivePermissionProvider.h"
+#include "game/level/StartLevelController.h"
+#include "game/level/TakeOffPublisher.h"
 #include "game/services/LoadFirstScene.h"
+#include "game/services/TarnAdManager.h"
 
 #include "engine/core/TypeRegistry.h"
 
 void RegisterGameTypes(engine::TypeRegistry& types) {
-    // MainManager registers once the platform services exist.
+    types.Add<MainManager>("MainManager");
     types.Add<UIEventsPublisher>("UIEventsPublisher");
     types.Add<LoadFirstScene>("LoadFirstScene");
+    types.Add<TarnAdManager>("TarnAdManager");
+    types.Add<Skylark::StartLevelController>("StartLevelController");
+    types.Add<Skylark::TakeOffPublisher>("TakeOffPublisher");
+    types.Add<Skylark::ActivateOnTakeOff>("ActivateOnTakeOff");
+    types.Add<Skylark::FuelController>("FuelController");
+    types.Add<Skylark::PickupSphere>("PickupSphere");
+    types.Add<Skylark::RevivePermissionProvider>("RevivePermissionProvider");
 }

@@ -47,6 +47,11 @@ void Log::SetStampSource(std::function<LogStamp()> source) { StampSource() = std
 
 const char* BoolText(bool value) { return value ? "True" : "False"; }
 
+std::string NumberText(double value) {
+    if (value == 0) return "0";  // no "-0"
+    return fmt::format("{:.7g}", value);
+}
+
 void TerminalLogSink::Write(const LogEntry& entry) {
     FILE* stream = entry.level == LogLevel::Error ? stderr : stdout;
     std::fprintf(stream, "%s\n", entry.text.c_str());

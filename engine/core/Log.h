@@ -48,6 +48,8 @@ public:
 
 // "True" or "False", the way the game prints booleans.
 const char* BoolText(bool value);
+// A number as the game prints it: up to 7 significant digits, no trailing zeros ("1", "0.35").
+std::string NumberText(double value);
 
 // Info lines to stdout, errors to stderr, as plain text.
 class TerminalLogSink : public LogSink {

@@ -48,6 +48,8 @@ public:
     // Every level flag false and the level score 0, as a level scene starts. The language,
     // the video flags and the last failure's cause are left alone.
     void ResetLevelFlags();
+    // A rewarded video from the next network of the rotation; the outcome comes later.
+    void ShowRewardedAd();
     void GiveReward();
 
     static void Reflect(engine::TypeBuilder<MainManager>& type);

@@ -1,0 +1,32 @@
+#pragma once
+// A floating pickup: a trigger volume that announces its collection once, whatever enters it.
+
+#include "game/core/EventChannel.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+
+#include <cstdint>
+
+namespace Skylark {
+
+class PickupSphere : public engine::Behaviour {
+public:
+    using OnCollectAction = SimpleAction;
+
+    // 0 star, 1 diamond; any other type counts for completion and fuel only.
+    int32_t pickup_type = 0;
+
+    // The type of the pickup being collected, for the collect handlers to read.
+    static inline int32_t target_pickup_type = 0;
+    static inline EventChannel<PickupSphere, OnCollectAction> OnCollectEvent{"PickupSphere.OnCollectEvent"};
+
+    void OnTriggerEnter(engine::Collider& other) override;
+
+    static void Reflect(engine::TypeBuilder<PickupSphere>& type);
+
+private:
+    bool _activated = false;
+};
+
+}  // namespace Skylark
