@@ -1,0 +1,145 @@
+#include "engine/render/GlShaders.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace engine::gl {
+
+const char* const kMeshVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+out vec3 vWorldPosition;
+out vec3 vNormal;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPosition = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragmentShader = R"(
+in vec3 vWorldPosition;
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uEmissive;
+uniform vec3 uCameraPosition;
+uniform vec3 uSunDirection;  // unit, the way the light travels
+uniform vec3 uSunLight;      // colour times intensity
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogInverseRange;  // 0 turns the fog off
+out vec4 fragColor;
+void main() {
+    vec3 normal = normalize(vNormal);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
+    float sun = max(dot(normal, -uSunDirection), 0.0);
+    vec3 lit = uColor.rgb * (ambient + uSunLight * sun) + uEmissive;
+    float distanceToCamera = length(vWorldPosition - uCameraPosition);
+    float fog = clamp((distanceToCamera - uFogStart) * uFogInverseRange, 0.0, 1.0);
+    fragColor = vec4(mix(lit, uFogColor, fog), uColor.a);
+}
+)";
+
+const char* const kSkyVertexShader = R"(
+out vec2 vClipPosition;
+void main() {
+    // One triangle that covers the whole viewport: (-1,-1), (3,-1), (-1,3).
+    vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    vClipPosition = corner;
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragmentShader = R"(
+in vec2 vClipPosition;
+uniform mat4 uClipToDirection;  // inverse of projection times the view's rotation
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+    vec4 farPoint = uClipToDirection * vec4(vClipPosition, 1.0, 1.0);
+    vec3 direction = normalize(farPoint.xyz / farPoint.w);
+    float up = clamp(direction.y, 0.0, 1.0);
+    float blend = 1.0 - (1.0 - up) * (1.0 - up);
+    fragColor = vec4(mix(uHorizon, uTop, blend), 1.0);
+}
+)";
+
+namespace {
+
+const char* VersionLine() {
+    return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n";
+}
+
+// ES asks for a default float precision in fragment shaders; desktop GLSL has no need of it.
+const char* const kPrelude = R"(
+#ifdef GL_ES
+precision highp float;
+precision highp int;
+#endif
+)";
+
+std::string InfoLog(GLuint object, bool isProgram) {
+    GLint length = 0;
+    if (isProgram)
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> text(static_cast<size_t>(std::max(length, 1)), '\0');
+    if (isProgram)
+        glGetProgramInfoLog(object, length, nullptr, text.data());
+    else
+        glGetShaderInfoLog(object, length, nullptr, text.data());
+    return text.data();
+}
+
+GLuint CompileShader(GLenum stage, const char* source, const std::string& what,
+                     std::string& error) {
+    GLuint shader = glCreateShader(stage);
+    const char* parts[] = {VersionLine(), kPrelude, source};
+    glShaderSource(shader, 3, parts, nullptr);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled) return shader;
+    error = what + " does not compile: " + InfoLog(shader, false);
+    glDeleteShader(shader);
+    return 0;
+}
+
+}  // namespace
+
+unsigned BuildProgram(const char* vertexSource, const char* fragmentSource, const char* label,
+                      std::string& error) {
+    std::string name = label;
+    GLuint vertex = CompileShader(GL_VERTEX_SHADER, vertexSource, name + " vertex shader", error);
+    if (!vertex) return 0;
+    GLuint fragment =
+        CompileShader(GL_FRAGMENT_SHADER, fragmentSource, name + " fragment shader", error);
+    if (!fragment) {
+        glDeleteShader(vertex);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked) return program;
+    error = name + " program does not link: " + InfoLog(program, true);
+    glDeleteProgram(program);
+    return 0;
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,156 @@
+#include "engine/render/PrimitiveMeshes.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+constexpr int kRoundSegments = 16;  // around the Y axis of cylinders, cones and capsules
+constexpr int kCapsuleCapRings = 4;
+constexpr int kSphereSubdivisions = 2;
+
+using Mesh = std::vector<MeshVertex>;
+
+// Adds a triangle whose winding and normal face `outward`.
+void AddTriangle(Mesh& mesh, Vector3 a, Vector3 b, Vector3 c, const Vector3& outward) {
+    Vector3 normal = glm::cross(b - a, c - a);
+    if (glm::dot(normal, outward) < 0) {
+        std::swap(b, c);
+        normal = -normal;
+    }
+    normal = glm::normalize(normal);
+    mesh.push_back({a, normal});
+    mesh.push_back({b, normal});
+    mesh.push_back({c, normal});
+}
+
+// For shapes that are convex around the origin: the triangle's centre points outward.
+void AddConvexTriangle(Mesh& mesh, const Vector3& a, const Vector3& b, const Vector3& c) {
+    AddTriangle(mesh, a, b, c, a + b + c);
+}
+
+void AddQuad(Mesh& mesh, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
+             const Vector3& outward) {
+    AddTriangle(mesh, a, b, c, outward);
+    AddTriangle(mesh, a, c, d, outward);
+}
+
+Mesh BuildBox() {
+    Mesh mesh;
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float side : {-0.5f, 0.5f}) {
+            Vector3 normal{0, 0, 0};
+            normal[axis] = side * 2;
+            Vector3 u{0, 0, 0}, v{0, 0, 0};
+            u[(axis + 1) % 3] = 0.5f;
+            v[(axis + 2) % 3] = 0.5f;
+            Vector3 centre = normal * 0.5f;
+            AddQuad(mesh, centre - u - v, centre + u - v, centre + u + v, centre - u + v, normal);
+        }
+    }
+    return mesh;
+}
+
+// A point on the ring of `radius` at height `y`, `segment` steps around the Y axis.
+Vector3 RingPoint(float radius, float y, int segment) {
+    float angle = 2 * Mathf::PI * static_cast<float>(segment) / kRoundSegments;
+    return {radius * std::cos(angle), y, radius * std::sin(angle)};
+}
+
+// Turns a profile (radius, height), from the bottom to the top, around the Y axis.
+Mesh BuildLathe(const std::vector<Vector2>& profile) {
+    Mesh mesh;
+    for (size_t i = 0; i + 1 < profile.size(); ++i) {
+        const Vector2 low = profile[i], high = profile[i + 1];
+        for (int s = 0; s < kRoundSegments; ++s) {
+            Vector3 a = RingPoint(low.x, low.y, s), b = RingPoint(low.x, low.y, s + 1);
+            Vector3 c = RingPoint(high.x, high.y, s + 1), d = RingPoint(high.x, high.y, s);
+            if (low.x > 0) AddConvexTriangle(mesh, a, b, c);
+            if (high.x > 0) AddConvexTriangle(mesh, a, c, d);
+        }
+    }
+    return mesh;
+}
+
+Mesh BuildCapsule() {
+    const float radius = 0.25f, halfStraight = 0.25f;
+    std::vector<Vector2> profile;
+    for (int ring = 0; ring <= kCapsuleCapRings; ++ring) {  // bottom pole up to the equator
+        float angle = -Mathf::PI / 2 + (Mathf::PI / 2) * ring / kCapsuleCapRings;
+        profile.push_back({radius * std::cos(angle), -halfStraight + radius * std::sin(angle)});
+    }
+    for (int ring = 0; ring <= kCapsuleCapRings; ++ring) {  // equator up to the top pole
+        float angle = (Mathf::PI / 2) * ring / kCapsuleCapRings;
+        profile.push_back({radius * std::cos(angle), halfStraight + radius * std::sin(angle)});
+    }
+    profile.front().x = 0;
+    profile.back().x = 0;
+    return BuildLathe(profile);
+}
+
+Mesh BuildSphere() {
+    const float t = (1 + std::sqrt(5.0f)) / 2;
+    std::vector<Vector3> points = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
+                                   {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
+                                   {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    std::vector<std::array<int, 3>> faces = {
+        {0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+        {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+        {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+    for (Vector3& p : points)
+        p = glm::normalize(p) * 0.5f;
+    for (int level = 0; level < kSphereSubdivisions; ++level) {
+        std::map<std::pair<int, int>, int> midpoints;
+        auto midpoint = [&](int a, int b) {
+            auto key = std::minmax(a, b);
+            auto [it, added] = midpoints.try_emplace(key, static_cast<int>(points.size()));
+            if (added) points.push_back(glm::normalize(points[a] + points[b]) * 0.5f);
+            return it->second;
+        };
+        std::vector<std::array<int, 3>> finer;
+        for (const auto& [a, b, c] : faces) {
+            int ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
+            finer.insert(finer.end(), {{a, ab, ca}, {b, bc, ab}, {c, ca, bc}, {ab, bc, ca}});
+        }
+        faces = std::move(finer);
+    }
+    Mesh mesh;
+    for (const auto& [a, b, c] : faces)
+        AddConvexTriangle(mesh, points[a], points[b], points[c]);
+    return mesh;
+}
+
+Mesh BuildFlatSquare(const Vector3& u, const Vector3& v, const Vector3& normal) {
+    Mesh mesh;
+    AddQuad(mesh, -u - v, u - v, u + v, -u + v, normal);
+    return mesh;
+}
+
+}  // namespace
+
+std::vector<MeshVertex> BuildMeshShape(MeshShape shape) {
+    switch (shape) {
+        case MeshShape::Box:
+            return BuildBox();
+        case MeshShape::Sphere:
+            return BuildSphere();
+        case MeshShape::Cylinder:
+            return BuildLathe({{0, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0, 0.5f}});
+        case MeshShape::Cone:
+            return BuildLathe({{0, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}});
+        case MeshShape::Capsule:
+            return BuildCapsule();
+        case MeshShape::Plane:
+            return BuildFlatSquare({0.5f, 0, 0}, {0, 0, 0.5f}, Vec3::up);
+        case MeshShape::Quad:
+            return BuildFlatSquare({0.5f, 0, 0}, {0, 0.5f, 0}, -Vec3::forward);
+    }
+    return {};
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// The built-in shapes a MeshRenderer draws, built in code as flat-shaded triangle lists: every
+// triangle carries its own face normal, which gives the faceted low-poly look.
+//
+// Each shape is centred on its object's origin and fits the unit cube (-0.5..0.5 on every axis),
+// so the transform's scale is the shape's size in metres.
+
+#include "engine/core/Math.h"
+
+#include <vector>
+
+namespace engine {
+
+enum class MeshShape {
+    Box,       // 1 x 1 x 1 cube
+    Sphere,    // diameter 1, a twice-subdivided icosahedron
+    Cylinder,  // diameter 1, height 1 along Y, capped
+    Cone,      // base of diameter 1 at y = -0.5, tip at y = +0.5
+    Capsule,   // diameter 0.5, height 1 along Y (tip to tip)
+    Plane,     // 1 x 1 in XZ at y = 0, seen from above (+Y)
+    Quad,      // 1 x 1 in XY at z = 0, seen from the front (-Z, facing a camera looking along +Z)
+};
+inline constexpr int kMeshShapeCount = 7;
+
+struct MeshVertex {
+    Vector3 position;
+    Vector3 normal;  // the face normal, pointing out of the shape
+};
+
+// Three vertices per triangle. Seen from outside, a triangle's corners turn clockwise in the
+// engine's left-handed axes (the standard cross product of its edges points outward).
+std::vector<MeshVertex> BuildMeshShape(MeshShape shape);
+
+}  // namespace engine

@@ -1,0 +1,200 @@
+// Cameras as the screen shows them: where things appear, viewports, depth order, clear flags,
+// the sky, field of view and clip planes.
+
+#include "tests/engine/render/RenderFixture.h"
+
+using namespace engine;
+using namespace render_testing;
+
+namespace {
+
+struct PlacementCase {
+    const char* name;
+    Vector3 cameraEuler;
+    Vector3 boxPosition;
+    int x, y;  // a pixel that must show the box (the image's top left is 0, 0)
+};
+
+class PlacementTest : public RenderTest, public testing::WithParamInterface<PlacementCase> {};
+
+// The engine's axes: X right, Y up, Z forward; a positive X angle pitches the view down and a
+// positive Y angle turns it right.
+TEST_P(PlacementTest, ShowsTheBoxWhereTheAxesPutIt) {
+    const PlacementCase& c = GetParam();
+    AddCamera(CameraClearFlags::SolidColor, kBlue, {0, 0, 0}, c.cameraEuler);
+    AddShape(MeshShape::Box, c.boxPosition)->transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+    RgbImage image = DrawFrame();
+    EXPECT_TRUE(IsReddish(image.At(c.x, c.y))) << testing::PrintToString(image.At(c.x, c.y));
+    EXPECT_EQ(image.At(2, 2), kBluePixel);
+    // Off the centre, the mirror image of that pixel through the centre stays clear.
+    if (std::abs(c.x - kWidth / 2) > 20 || std::abs(c.y - kHeight / 2) > 20) {
+        EXPECT_EQ(image.At(kWidth - 1 - c.x, kHeight - 1 - c.y), kBluePixel);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Axes, PlacementTest,
+    testing::Values(PlacementCase{"RightIsRight", {0, 0, 0}, {1.5f, 0, 5}, 225, 120},
+                    PlacementCase{"UpIsUp", {0, 0, 0}, {0, 1.2f, 5}, 160, 67},
+                    PlacementCase{"TurnedRightSeesPlusX", {0, 90, 0}, {5, 0, 0}, 160, 120},
+                    PlacementCase{"PitchedDownSeesBelow", {90, 0, 0}, {0, -5, 0}, 160, 120},
+                    PlacementCase{"TurnedAroundSeesBehind", {0, 180, 0}, {1.5f, 0, -5}, 95, 120}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ViewportCase {
+    const char* name;
+    float overlayDepth;
+    Vector4 overlayRect;
+    std::vector<std::pair<int, int>> green, blue;  // pixels of each camera's clear colour
+};
+
+class ViewportTest : public RenderTest, public testing::WithParamInterface<ViewportCase> {};
+
+// A full-window blue camera at depth 0 and a green one in a part of the window.
+TEST_P(ViewportTest, EachCameraClearsItsRectInDepthOrder) {
+    const ViewportCase& c = GetParam();
+    AddCamera(CameraClearFlags::SolidColor, kBlue);
+    Camera* overlay = AddCamera(CameraClearFlags::SolidColor, kGreen);
+    overlay->depth = c.overlayDepth;
+    overlay->rect = c.overlayRect;
+    RgbImage image = DrawFrame();
+    for (auto [x, y] : c.green)
+        EXPECT_EQ(image.At(x, y), kGreenPixel) << x << ", " << y;
+    for (auto [x, y] : c.blue)
+        EXPECT_EQ(image.At(x, y), kBluePixel) << x << ", " << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rects, ViewportTest,
+    testing::Values(
+        ViewportCase{"LeftHalf", 1, {0, 0, 0.5f, 1}, {{5, 120}, {155, 5}}, {{165, 120}, {315, 5}}},
+        // The rect's origin is the bottom left of the window.
+        ViewportCase{
+            "BottomHalf", 1, {0, 0, 1, 0.5f}, {{160, 235}, {5, 125}}, {{160, 5}, {5, 115}}},
+        ViewportCase{"TopRightQuarter",
+                     1,
+                     {0.5f, 0.5f, 0.5f, 0.5f},
+                     {{315, 5}, {165, 115}},
+                     {{155, 5}, {315, 125}, {5, 235}}},
+        ViewportCase{"DrawnFirstIsCovered", -1, {0, 0, 0.5f, 1}, {}, {{5, 120}, {315, 120}}},
+        ViewportCase{"EmptyRectDrawsNothing", 1, {0.2f, 0.2f, 0, 0.5f}, {}, {{64, 120}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderTest, CameraWithEmptyViewportIsNotCounted) {
+    AddCamera()->rect = {0, 0, 0, 0};
+    DrawFrame();
+    EXPECT_EQ(renderer.lastFrame().cameras, 0);
+}
+
+struct ClearCase {
+    const char* name;
+    CameraClearFlags flags;
+    Rgb corner;  // where the second camera sees no shape
+};
+
+class ClearFlagsTest : public RenderTest, public testing::WithParamInterface<ClearCase> {};
+
+// The first camera clears to blue and sees nothing; the second, drawn after it, sees the box.
+TEST_P(ClearFlagsTest, SecondCameraKeepsOrClearsWhatTheFirstDrew) {
+    const ClearCase& c = GetParam();
+    AddCamera(CameraClearFlags::SolidColor, kBlue, {0, 0, 0}, {0, 180, 0});
+    Camera* second = AddCamera(c.flags, kGreen);
+    second->depth = 1;
+    AddShape(MeshShape::Box, {0, 0, 2});
+    RgbImage image = DrawFrame();
+    EXPECT_TRUE(IsReddish(Centre(image))) << testing::PrintToString(Centre(image));
+    EXPECT_EQ(image.At(2, 2), c.corner);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, ClearFlagsTest,
+    testing::Values(ClearCase{"SolidColor", CameraClearFlags::SolidColor, kGreenPixel},
+                    ClearCase{"Depth", CameraClearFlags::Depth, kBluePixel},
+                    ClearCase{"Nothing", CameraClearFlags::Nothing, kBluePixel}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class SkyTest : public RenderTest {
+  protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (IsSkipped()) return;
+        renderer.settings().skyTopColor = kBlue;
+        renderer.settings().skyHorizonColor = Color{1, 1, 1, 1};
+    }
+};
+
+TEST_F(SkyTest, HorizonAtEyeLevelBlendsToTheTopColourAbove) {
+    AddCamera(CameraClearFlags::Skybox, kGreen, {0, 0, 0});
+    RgbImage image = DrawFrame();
+    const Rgb white{255, 255, 255};
+    EXPECT_TRUE(IsNear(image.At(kWidth / 2, kHeight / 2), white, 8));  // the horizon
+    EXPECT_TRUE(IsNear(image.At(kWidth / 2, kHeight - 1), white, 1));  // below it
+    Rgb top = image.At(kWidth / 2, 0);
+    EXPECT_TRUE(top.b > 200 && top.r < 128) << testing::PrintToString(top);
+    Rgb between = image.At(kWidth / 2, kHeight / 4);
+    EXPECT_TRUE(between.r < 250 && between.r > top.r) << testing::PrintToString(between);
+}
+
+TEST_F(SkyTest, StraightUpIsTheTopColour) {
+    AddCamera(CameraClearFlags::Skybox, kGreen, {0, 0, 0}, {-90, 0, 0});
+    EXPECT_TRUE(IsNear(Centre(DrawFrame()), kBluePixel, 2));
+}
+
+TEST_F(SkyTest, ShapesDrawOverTheSky) {
+    AddCamera(CameraClearFlags::Skybox);
+    AddShape(MeshShape::Box);
+    EXPECT_TRUE(IsReddish(Centre(DrawFrame())));
+}
+
+TEST_F(RenderTest, NarrowFieldOfViewFillsTheViewWithTheBox) {
+    Camera* camera = AddCamera();
+    AddShape(MeshShape::Box);
+    EXPECT_EQ(DrawFrame().At(2, 2), kBluePixel);
+    camera->fieldOfView = 5;
+    Rgb corner = DrawFrame().At(2, 2);
+    EXPECT_TRUE(IsReddish(corner)) << testing::PrintToString(corner);
+}
+
+// The box's front face is 4.5 m away and its back 5.5 m.
+struct ClipCase {
+    const char* name;
+    float nearPlane, farPlane;
+    bool visible;
+};
+
+class ClipTest : public RenderTest, public testing::WithParamInterface<ClipCase> {};
+
+TEST_P(ClipTest, DrawsOnlyBetweenTheClipPlanes) {
+    const ClipCase& c = GetParam();
+    Camera* camera = AddCamera();
+    camera->nearClipPlane = c.nearPlane;
+    camera->farClipPlane = c.farPlane;
+    AddShape(MeshShape::Box);
+    Rgb centre = Centre(DrawFrame());
+    if (c.visible)
+        EXPECT_TRUE(IsReddish(centre)) << testing::PrintToString(centre);
+    else
+        EXPECT_EQ(centre, kBluePixel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Planes, ClipTest,
+                         testing::Values(ClipCase{"Between", 0.3f, 10, true},
+                                         ClipCase{"BeyondFar", 0.3f, 4, false},
+                                         ClipCase{"BeforeNear", 6, 100, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A cube seen face on covers as many pixels across as up and down in a wide window.
+TEST_F(RenderTest, KeepsTheViewportsAspect) {
+    AddCamera();
+    AddShape(MeshShape::Box);
+    RgbImage image = DrawFrame();
+    int across = 0, down = 0;
+    for (int x = 0; x < image.width; ++x)
+        across += IsReddish(image.At(x, image.height / 2));
+    for (int y = 0; y < image.height; ++y)
+        down += IsReddish(image.At(image.width / 2, y));
+    EXPECT_GT(across, 20);
+    EXPECT_NEAR(across, down, 2);
+}
+
+}  // namespace

@@ -1,0 +1,255 @@
+// What the renderer draws: shapes, their colours and light, what hides them, fog and blending.
+
+#include "tests/engine/render/RenderFixture.h"
+
+#include "engine/core/World.h"
+
+using namespace engine;
+using namespace render_testing;
+
+namespace {
+
+TEST_F(RenderTest, DrawsARedBoxOverTheClearColour) {
+    AddCamera();
+    AddShape(MeshShape::Box);
+    RgbImage image = DrawFrame();
+    ASSERT_EQ(image.width, kWidth);
+    ASSERT_EQ(image.height, kHeight);
+    EXPECT_TRUE(IsReddish(Centre(image))) << testing::PrintToString(Centre(image));
+    for (auto [x, y] :
+         {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}})
+        EXPECT_EQ(image.At(x, y), kBluePixel) << x << ", " << y;
+    EXPECT_EQ(renderer.lastFrame().cameras, 1);
+    EXPECT_EQ(renderer.lastFrame().drawCalls, 1);
+}
+
+struct HiddenCase {
+    const char* name;
+    void (*hide)(MeshRenderer& box);
+};
+
+class HiddenShapeTest : public RenderTest, public testing::WithParamInterface<HiddenCase> {};
+
+// Each way of taking the box away leaves the clear colour behind, and drawing resumes when the
+// box is given back.
+TEST_P(HiddenShapeTest, LeavesTheClearColour) {
+    AddCamera();
+    MeshRenderer* box = AddShape(MeshShape::Box);
+    ASSERT_TRUE(IsReddish(Centre(DrawFrame())));
+    GetParam().hide(*box);
+    EXPECT_EQ(Centre(DrawFrame()), kBluePixel);
+    EXPECT_EQ(renderer.lastFrame().drawCalls, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, HiddenShapeTest,
+    testing::Values(HiddenCase{"MovedBehindTheCamera",
+                               [](MeshRenderer& box) {
+                                   box.transform().SetPosition({0, 0, -10});
+                               }},
+                    HiddenCase{"MovedToTheSide",
+                               [](MeshRenderer& box) {
+                                   box.transform().SetPosition({50, 0, 0});
+                               }},
+                    HiddenCase{"RendererDisabled",
+                               [](MeshRenderer& box) { box.SetEnabled(false); }},
+                    HiddenCase{"ObjectDeactivated",
+                               [](MeshRenderer& box) { box.gameObject().SetActive(false); }},
+                    HiddenCase{"ParentDeactivated",
+                               [](MeshRenderer& box) {
+                                   GameObject* parent = GameObject::Create("Parent");
+                                   box.gameObject().SetParent(parent);
+                                   parent->SetActive(false);
+                               }},
+                    HiddenCase{"ObjectDestroyed",
+                               [](MeshRenderer& box) {
+                                   Destroy(&box.gameObject());
+                                   World::Current().FlushDestroyed();
+                               }},
+                    HiddenCase{"ScaledToNothing",
+                               [](MeshRenderer& box) {
+                                   box.transform().SetLocalScale({0, 1, 1});
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderTest, DisabledRendererDrawsAgainWhenEnabled) {
+    AddCamera();
+    MeshRenderer* box = AddShape(MeshShape::Box);
+    box->SetEnabled(false);
+    EXPECT_EQ(Centre(DrawFrame()), kBluePixel);
+    box->SetEnabled(true);
+    EXPECT_TRUE(IsReddish(Centre(DrawFrame())));
+}
+
+TEST_F(RenderTest, NoCameraDrawsBlack) {
+    AddShape(MeshShape::Box);
+    RgbImage image = DrawFrame();
+    EXPECT_EQ(Centre(image), (Rgb{0, 0, 0}));
+    EXPECT_EQ(renderer.lastFrame().cameras, 0);
+}
+
+TEST_F(RenderTest, DisabledCameraDrawsNothing) {
+    AddCamera(CameraClearFlags::SolidColor, kGreen)->SetEnabled(false);
+    AddShape(MeshShape::Box);
+    EXPECT_EQ(Centre(DrawFrame()), (Rgb{0, 0, 0}));
+}
+
+// The nearer box must hide the farther one whichever is drawn last.
+class DepthTest : public RenderTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(DepthTest, NearerShapeHidesFartherOne) {
+    AddCamera();
+    bool nearFirst = GetParam();
+    if (nearFirst) AddShape(MeshShape::Box, {0, 0, 0}, kGreen);
+    AddShape(MeshShape::Box, {0, 0, 3}, kRed)->transform().SetLocalScale({3, 3, 1});
+    if (!nearFirst) AddShape(MeshShape::Box, {0, 0, 0}, kGreen);
+    Rgb centre = Centre(DrawFrame());
+    EXPECT_TRUE(centre.g > 100 && centre.r < 20) << testing::PrintToString(centre);
+}
+
+INSTANTIATE_TEST_SUITE_P(MadeInEitherOrder, DepthTest, testing::Bool());
+
+TEST_F(RenderTest, FacesTowardTheSunAreBrighterThanFacesInShade) {
+    renderer.settings().sunDirection = {0, -1, 0};  // straight down
+    // Seen from above and in front, the top face is lit and the front face only by ambient.
+    AddCamera(CameraClearFlags::SolidColor, kBlue, {0, 3, -3}, {45, 0, 0});
+    AddShape(MeshShape::Box, {0, 0, 0}, Color{1, 1, 1, 1})->transform().SetLocalScale({2, 2, 2});
+    RgbImage image = DrawFrame();
+    Rgb top = image.At(kWidth / 2, kHeight / 2 - 20);
+    Rgb front = image.At(kWidth / 2, kHeight / 2 + 20);
+    EXPECT_GT(top.r, front.r + 40) << testing::PrintToString(top) << testing::PrintToString(front);
+}
+
+// Turned up by -90 degrees about X, the box shows the camera its top face: lit by its local
+// normal it would shine, lit by its world normal (facing the camera, across the sunlight) it
+// is dark.
+TEST_F(RenderTest, LightFollowsTheShapesRotation) {
+    RenderSettings& look = renderer.settings();
+    look.sunDirection = {0, -1, 0};
+    look.ambientSkyColor = look.ambientGroundColor = Color{0, 0, 0, 1};
+    AddCamera();
+    MeshRenderer* box = AddShape(MeshShape::Box, {0, 0, 0}, Color{1, 1, 1, 1});
+    box->transform().SetEulerAngles({-90, 0, 0});
+    EXPECT_TRUE(IsNear(Centre(DrawFrame()), Rgb{0, 0, 0}, 2));
+}
+
+// A cone squashed flat has sides that face nearly straight up, into the sunlight: a stretched
+// shape's normals must follow its surface, not its stretch.
+TEST_F(RenderTest, SquashedShapeIsLitByItsSurfacesFacing) {
+    RenderSettings& look = renderer.settings();
+    look.sunDirection = {0, -1, 0};
+    look.ambientSkyColor = look.ambientGroundColor = Color{0, 0, 0, 1};
+    AddCamera(CameraClearFlags::SolidColor, kBlue, {0, 5, 0}, {90, 0, 0});
+    AddShape(MeshShape::Cone, {0, 0, 0}, Color{1, 1, 1, 1})
+        ->transform()
+        .SetLocalScale({4, 0.2f, 4});
+    Rgb centre = Centre(DrawFrame());
+    EXPECT_GT(centre.r, 200) << testing::PrintToString(centre);
+}
+
+TEST_F(RenderTest, EmissiveColourGlowsWithoutLight) {
+    RenderSettings& look = renderer.settings();
+    look.sunIntensity = 0;
+    look.ambientSkyColor = look.ambientGroundColor = Color{0, 0, 0, 1};
+    AddCamera();
+    MeshRenderer* box = AddShape(MeshShape::Box);
+    EXPECT_EQ(Centre(DrawFrame()), (Rgb{0, 0, 0}));  // unlit red is black
+    box->emissiveColor = Color{1, 1, 0, 1};
+    EXPECT_TRUE(IsNear(Centre(DrawFrame()), Rgb{255, 255, 0}));
+}
+
+struct FogCase {
+    const char* name;
+    float distance;
+    bool fogOn;
+    bool expectFogColour;
+};
+
+class FogTest : public RenderTest, public testing::WithParamInterface<FogCase> {};
+
+TEST_P(FogTest, TintsFarShapesTowardTheFogColour) {
+    const FogCase& c = GetParam();
+    RenderSettings& look = renderer.settings();
+    look.fog = c.fogOn;
+    look.fogColor = kGreen;
+    look.fogStart = 20;
+    look.fogEnd = 100;
+    Camera* camera = AddCamera();
+    camera->farClipPlane = 1000;
+    // Far boxes are made bigger so that they still fill the centre of the view.
+    float size = c.distance / 5;
+    AddShape(MeshShape::Box, {0, 0, c.distance - 5})->transform().SetLocalScale({size, size, 1});
+    Rgb centre = Centre(DrawFrame());
+    if (c.expectFogColour)
+        EXPECT_TRUE(IsNear(centre, kGreenPixel, 2)) << testing::PrintToString(centre);
+    else
+        EXPECT_TRUE(IsReddish(centre)) << testing::PrintToString(centre);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, FogTest,
+                         testing::Values(FogCase{"NearIsClear", 5, true, false},
+                                         FogCase{"BeyondTheEndIsAllFog", 150, true, true},
+                                         FogCase{"FogOffKeepsTheColour", 150, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderTest, FogHalfwayBlendsHalfway) {
+    RenderSettings& look = renderer.settings();
+    look.fogColor = kGreen;
+    look.fogStart = 0;
+    look.fogEnd = 10;
+    look.sunIntensity = 0;
+    look.ambientSkyColor = look.ambientGroundColor = Color{0, 0, 0, 1};
+    AddCamera();
+    // The front face of a flat glowing box, 5 m from the camera.
+    MeshRenderer* box = AddShape(MeshShape::Box, {0, 0, 0.5f}, Color{0, 0, 0, 1});
+    box->emissiveColor = kRed;
+    box->transform().SetLocalScale({1, 1, 1});
+    Rgb centre = Centre(DrawFrame());
+    EXPECT_TRUE(IsNear(centre, Rgb{128, 128, 0}, 8)) << testing::PrintToString(centre);
+}
+
+// Two half-transparent glowing boxes, one behind the other: the nearer one's colour must
+// dominate, whichever was made first.
+class TransparencyOrderTest : public RenderTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(TransparencyOrderTest, BlendsFromBackToFront) {
+    AddCamera(CameraClearFlags::SolidColor, Color{0, 0, 0, 1});
+    auto addGlass = [this](Vector3 position, Color glow) {
+        MeshRenderer* glass = AddShape(MeshShape::Box, position, Color{0, 0, 0, 0.5f});
+        glass->transparent = true;
+        glass->emissiveColor = glow;
+    };
+    bool nearFirst = GetParam();
+    if (nearFirst) addGlass({0, 0, 0}, kGreen);
+    addGlass({0, 0, 3}, kRed);
+    if (!nearFirst) addGlass({0, 0, 0}, kGreen);
+    Rgb centre = Centre(DrawFrame());
+    // Back to front over black: green 0.5 over (red 0.5 over black) = (64, 128, 0).
+    EXPECT_TRUE(IsNear(centre, Rgb{64, 128, 0}, 8)) << testing::PrintToString(centre);
+}
+
+INSTANTIATE_TEST_SUITE_P(MadeInEitherOrder, TransparencyOrderTest, testing::Bool());
+
+TEST_F(RenderTest, OpaqueShapeInFrontHidesTransparentOne) {
+    AddCamera();
+    MeshRenderer* glass = AddShape(MeshShape::Box, {0, 0, 3}, Color{0, 1, 0, 0.5f});
+    glass->transparent = true;
+    AddShape(MeshShape::Box, {0, 0, 0});
+    EXPECT_TRUE(IsReddish(Centre(DrawFrame())));
+}
+
+TEST_F(RenderTest, AlphaIsIgnoredUnlessTransparent) {
+    AddCamera();
+    AddShape(MeshShape::Box, {0, 0, 0}, Color{1, 0, 0, 0});
+    EXPECT_TRUE(IsReddish(Centre(DrawFrame())));
+}
+
+TEST_F(RenderTest, MirroredQuadStillFacesTheCamera) {
+    AddCamera();
+    // A mirroring scale turns the winding over; the one-sided quad must still face the camera.
+    AddShape(MeshShape::Quad)->transform().SetLocalScale({-2, 2, 1});
+    AddShape(MeshShape::Box, {0, 0, 4}, kGreen)->transform().SetLocalScale({8, 8, 1});
+    EXPECT_TRUE(IsReddish(Centre(DrawFrame())));
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// The built-in shapes: their size, their facing and what a camera sees of them.
+
+#include "engine/render/PrimitiveMeshes.h"
+#include "tests/engine/render/RenderFixture.h"
+
+#include <algorithm>
+
+using namespace engine;
+using namespace render_testing;
+
+namespace {
+
+struct ShapeCase {
+    const char* name;
+    MeshShape shape;
+    Vector3 extent;  // half the size of its bounding box
+    bool convex;     // closed around the origin
+};
+
+const ShapeCase kShapes[] = {
+    {"Box", MeshShape::Box, {0.5f, 0.5f, 0.5f}, true},
+    {"Sphere", MeshShape::Sphere, {0.5f, 0.5f, 0.5f}, true},
+    {"Cylinder", MeshShape::Cylinder, {0.5f, 0.5f, 0.5f}, true},
+    {"Cone", MeshShape::Cone, {0.5f, 0.5f, 0.5f}, true},
+    {"Capsule", MeshShape::Capsule, {0.25f, 0.5f, 0.25f}, true},
+    {"Plane", MeshShape::Plane, {0.5f, 0, 0.5f}, false},
+    {"Quad", MeshShape::Quad, {0.5f, 0.5f, 0}, false},
+};
+
+class ShapeTest : public testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ShapeTest, FillsItsUnitBoundsAroundTheOrigin) {
+    const ShapeCase& c = GetParam();
+    std::vector<MeshVertex> mesh = BuildMeshShape(c.shape);
+    ASSERT_FALSE(mesh.empty());
+    ASSERT_EQ(mesh.size() % 3, 0u);
+    Vector3 low{1e9f}, high{-1e9f};
+    for (const MeshVertex& v : mesh) {
+        low = glm::min(low, v.position);
+        high = glm::max(high, v.position);
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        // Round shapes reach their full width on some axes only between the facets' corners.
+        EXPECT_NEAR(high[axis], c.extent[axis], 0.03f) << "axis " << axis;
+        EXPECT_NEAR(low[axis], -c.extent[axis], 0.03f) << "axis " << axis;
+        EXPECT_LE(high[axis], c.extent[axis] + 1e-5f);
+    }
+}
+
+// Every triangle's normal is its face's, of unit length, and agrees with its winding; on a
+// closed shape it points away from the centre, so that culling keeps the outside.
+TEST_P(ShapeTest, FacesPointOutward) {
+    const ShapeCase& c = GetParam();
+    std::vector<MeshVertex> mesh = BuildMeshShape(c.shape);
+    for (size_t i = 0; i < mesh.size(); i += 3) {
+        const Vector3 a = mesh[i].position, b = mesh[i + 1].position, d = mesh[i + 2].position;
+        Vector3 normal = mesh[i].normal;
+        EXPECT_NEAR(glm::length(normal), 1.0f, 1e-4f) << "triangle " << i / 3;
+        EXPECT_EQ(mesh[i + 1].normal, normal);
+        EXPECT_EQ(mesh[i + 2].normal, normal);
+        Vector3 wound = glm::cross(b - a, d - a);
+        ASSERT_GT(glm::length(wound), 1e-8f) << "degenerate triangle " << i / 3;
+        EXPECT_GT(glm::dot(glm::normalize(wound), normal), 0.999f) << "triangle " << i / 3;
+        if (c.convex) {
+            EXPECT_GT(glm::dot(a + b + d, normal), 0.0f) << "triangle " << i / 3;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTest, testing::ValuesIn(kShapes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FlatShapeTest, PlaneFacesUpAndQuadFacesTheFront) {
+    for (const MeshVertex& v : BuildMeshShape(MeshShape::Plane))
+        EXPECT_EQ(v.normal, Vec3::up);
+    for (const MeshVertex& v : BuildMeshShape(MeshShape::Quad))
+        EXPECT_EQ(v.normal, -Vec3::forward);
+}
+
+struct ViewCase {
+    const char* name;
+    MeshShape shape;
+    Vector3 cameraPosition;
+    Vector3 cameraEuler;
+    bool visible;
+};
+
+class ShapeViewTest : public RenderTest, public testing::WithParamInterface<ViewCase> {};
+
+TEST_P(ShapeViewTest, ShowsTheShapeFromItsFront) {
+    const ViewCase& c = GetParam();
+    AddCamera(CameraClearFlags::SolidColor, kBlue, c.cameraPosition, c.cameraEuler);
+    AddShape(c.shape);
+    Rgb centre = Centre(DrawFrame());
+    if (c.visible)
+        EXPECT_TRUE(IsReddish(centre)) << testing::PrintToString(centre);
+    else
+        EXPECT_EQ(centre, kBluePixel);
+}
+
+const Vector3 kFront{0, 0, -3}, kAbove{0, 3, 0}, kBelow{0, -3, 0}, kBehind{0, 0, 3};
+const Vector3 kLookAhead{0, 0, 0}, kLookDown{90, 0, 0}, kLookUp{-90, 0, 0}, kLookBack{0, 180, 0};
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ShapeViewTest,
+    testing::Values(ViewCase{"Box", MeshShape::Box, kFront, kLookAhead, true},
+                    ViewCase{"Sphere", MeshShape::Sphere, kFront, kLookAhead, true},
+                    ViewCase{"Cylinder", MeshShape::Cylinder, kFront, kLookAhead, true},
+                    ViewCase{"CylinderFromAbove", MeshShape::Cylinder, kAbove, kLookDown, true},
+                    ViewCase{"Cone", MeshShape::Cone, kFront, kLookAhead, true},
+                    ViewCase{"ConeFromBelow", MeshShape::Cone, kBelow, kLookUp, true},
+                    ViewCase{"Capsule", MeshShape::Capsule, kFront, kLookAhead, true},
+                    ViewCase{"PlaneFromAbove", MeshShape::Plane, kAbove, kLookDown, true},
+                    ViewCase{"PlaneFromBelow", MeshShape::Plane, kBelow, kLookUp, false},
+                    ViewCase{"QuadFromTheFront", MeshShape::Quad, kFront, kLookAhead, true},
+                    ViewCase{"QuadFromBehind", MeshShape::Quad, kBehind, kLookBack, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
