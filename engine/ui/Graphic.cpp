@@ -35,12 +35,15 @@ bool Graphic::isFading() const {
 }
 
 Routine Graphic::Fade(float from, float to, float duration, bool realTime) {
+    // Frame times summed in floats miss the duration by rounding; a hair short is the end.
+    constexpr float kTolerance = 1e-5f;
     float elapsed = 0;
-    while (elapsed < duration) {
+    while (elapsed + kTolerance < duration) {
         co_await NextFrame();
         elapsed += realTime ? Time::unscaledDeltaTime() : Time::deltaTime();
         drawnAlpha_ = Mathf::Lerp(from, to, elapsed / duration);
     }
+    drawnAlpha_ = to;
 }
 
 float Graphic::EffectiveAlpha() const {

@@ -6,7 +6,7 @@ namespace engine {
 
 void Image::Reflect(TypeBuilder<Image>& type) {
     type.Field("sprite", &Image::sprite)
-        .EnumField("type", &Image::type, {{"Simple", "Filled"}})
+        .EnumField("imageType", &Image::imageType, {{"Simple", "Filled"}})
         .EnumField("fillMethod", &Image::fillMethod, {{"Horizontal", "Vertical", "Radial360"}})
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillClockwise", &Image::fillClockwise)
@@ -24,11 +24,11 @@ void Image::SetFillAmount(float amount) {
 void Image::FillDrawItem(UiDrawItem& item) const {
     item.kind = UiDrawItem::Kind::Image;
     item.sprite = sprite;
-    item.filled = type == Type::Filled;
+    item.filled = imageType == Type::Filled;
     item.fillMethod = fillMethod;
     item.fillOrigin = fillOrigin;
     item.fillClockwise = fillClockwise;
-    item.fillAmount = type == Type::Filled ? fillAmount_ : 1.0f;
+    item.fillAmount = imageType == Type::Filled ? fillAmount_ : 1.0f;
 }
 
 }  // namespace engine

@@ -15,7 +15,8 @@ class Image : public Graphic {
     enum class FillMethod : int { Horizontal = 0, Vertical = 1, Radial360 = 2 };
     // Empty draws a solid rectangle.
     std::string sprite;
-    Type type = Type::Simple;
+    // Simple or Filled; not called "type", which names the component in content.
+    Type imageType = Type::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
     // Where a fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360:
     // 0 bottom, 1 right, 2 top, 3 left (the edge the slice opens from).

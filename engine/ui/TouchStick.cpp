@@ -23,7 +23,7 @@ void TouchStick::OnPointerDown(PointerEventData& data) {
     pointerId_ = data.pointerId;
     data.useDragThreshold = false;
     RectTransform* own = GetComponent<RectTransform>();
-    centre_ = floating || !own ? data.position : own->screenPosition();
+    centre_ = floating || !own ? data.position : own->ScreenRect().center();
     if (RectTransform* k = knob.get()) {
         knobRest_ = k->anchoredPosition;
         knobRestScreen_ = floating ? data.position : k->screenPosition();
