@@ -2,6 +2,7 @@
 // refused at load, values passed on, listeners added in code.
 
 #include "engine/core/EventBinding.h"
+#include "engine/core/Instantiate.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -26,13 +27,15 @@ class Receiver : public Behaviour {
     void Rename(const std::string& name) { journal.push_back("Rename " + name); }
     void Switch(bool on) { journal.push_back(std::string("Switch ") + BoolText(on)); }
     void Level(float value) { journal.push_back(fmt::format("Level {}", value)); }
+    void Greet() { journal.push_back("Greet from " + gameObject().name()); }
 
     static void Reflect(TypeBuilder<Receiver>& type) {
         type.Method("OnClicked", &Receiver::OnClicked)
             .Method("Count", &Receiver::Count)
             .Method("Rename", &Receiver::Rename)
             .Method("Switch", &Receiver::Switch)
-            .Method("Level", &Receiver::Level);
+            .Method("Level", &Receiver::Level)
+            .Method("Greet", &Receiver::Greet);
     }
 };
 
@@ -123,6 +126,23 @@ TEST_F(EventBindingTest, CallToADestroyedTargetIsSkipped) {
     Step();
     Tap(150, 120);
     EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(EventBindingTest, CloneCallsIntoItselfAndOutsideAsBefore) {
+    WriteFile("scenes/Menu.json", R"({"objects": [
+      {"id": 1, "name": "Popup", "components": [{"type": "Canvas"}], "children": [
+        {"id": 2, "name": "Ok", "components": [{"type": "Image"}, {"type": "Button", "onClick": [
+          {"target": 3, "component": "Receiver", "method": "Greet"},
+          {"target": 4, "component": "Receiver", "method": "Greet"}]}]},
+        {"id": 3, "name": "Inside", "components": [{"type": "Receiver"}]}]},
+      {"id": 4, "name": "Outside", "components": [{"type": "Receiver"}]}]})");
+    engine->scenes().SetContent(TempDir());
+    engine->scenes().LoadNow("Menu");
+    GameObject* copy = Instantiate(*GameObject::Find("Popup"));
+    ASSERT_NE(copy, nullptr);
+    copy->transform().Find("Inside")->gameObject().SetName("Inside copy");
+    copy->transform().Find("Ok")->gameObject().GetComponent<Button>()->Press();
+    EXPECT_THAT(journal, ElementsAre("Greet from Inside copy", "Greet from Outside"));
 }
 
 struct BadBinding {
