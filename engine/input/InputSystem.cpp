@@ -185,17 +185,10 @@ void InputSystem::Queue(const RawEvent& event) {
 }
 
 void InputSystem::KeyDown(KeyCode key) {
-    RawEvent e;
-    e.key = key;
-    e.down = true;
-    Queue(e);
+    Queue({.kind = RawEvent::Kind::Key, .key = key, .down = true});
 }
-
 void InputSystem::KeyUp(KeyCode key) {
-    RawEvent e;
-    e.key = key;
-    e.down = false;
-    Queue(e);
+    Queue({.kind = RawEvent::Kind::Key, .key = key, .down = false});
 }
 
 bool InputSystem::KeyDown(std::string_view name) {
@@ -211,89 +204,39 @@ bool InputSystem::KeyUp(std::string_view name) {
 }
 
 void InputSystem::MouseButtonDown(int button) {
-    RawEvent e;
-    e.kind = RawEvent::Kind::MouseButton;
-    e.index = button;
-    e.down = true;
-    Queue(e);
+    Queue({.kind = RawEvent::Kind::MouseButton, .down = true, .index = button});
 }
-
 void InputSystem::MouseButtonUp(int button) {
-    RawEvent e;
-    e.kind = RawEvent::Kind::MouseButton;
-    e.index = button;
-    e.down = false;
-    Queue(e);
+    Queue({.kind = RawEvent::Kind::MouseButton, .down = false, .index = button});
 }
-
 void InputSystem::MouseMove(float dx, float dy) {
-    RawEvent e;
-    e.kind = RawEvent::Kind::MouseMove;
-    e.value = {dx, dy, 0};
-    Queue(e);
+    Queue({.kind = RawEvent::Kind::MouseMove, .value = {dx, dy, 0}});
 }
-
 void InputSystem::MouseMoveTo(float x, float y) {
-    RawEvent e;
-    e.kind = RawEvent::Kind::MouseTo;
-    e.value = {x, y, 0};
-    Queue(e);
+    Queue({.kind = RawEvent::Kind::MouseTo, .value = {x, y, 0}});
 }
-
 void InputSystem::Scroll(float notches) {
-    RawEvent e;
-    e.kind = RawEvent::Kind::Scroll;
-    e.value = {notches, 0, 0};
-    Queue(e);
+    Queue({.kind = RawEvent::Kind::Scroll, .value = {notches, 0, 0}});
 }
-
 void InputSystem::TouchDown(int id, float x, float y) {
-    RawEvent e;
-    e.kind = RawEvent::Kind::Touch;
-    e.touchKind = kTouchDown;
-    e.index = id;
-    e.value = {x, y, 0};
-    Queue(e);
+    Queue(
+        {.kind = RawEvent::Kind::Touch, .index = id, .touchKind = kTouchDown, .value = {x, y, 0}});
 }
-
 void InputSystem::TouchMove(int id, float x, float y) {
-    RawEvent e;
-    e.kind = RawEvent::Kind::Touch;
-    e.touchKind = kTouchMove;
-    e.index = id;
-    e.value = {x, y, 0};
-    Queue(e);
+    Queue(
+        {.kind = RawEvent::Kind::Touch, .index = id, .touchKind = kTouchMove, .value = {x, y, 0}});
 }
-
 void InputSystem::TouchUp(int id, float x, float y) {
-    RawEvent e;
-    e.kind = RawEvent::Kind::Touch;
-    e.touchKind = kTouchUp;
-    e.index = id;
-    e.value = {x, y, 0};
-    Queue(e);
+    Queue({.kind = RawEvent::Kind::Touch, .index = id, .touchKind = kTouchUp, .value = {x, y, 0}});
 }
-
 void InputSystem::SetAcceleration(const Vector3& acceleration) {
-    RawEvent e;
-    e.kind = RawEvent::Kind::Accel;
-    e.value = acceleration;
-    Queue(e);
+    Queue({.kind = RawEvent::Kind::Accel, .value = acceleration});
 }
-
 void InputSystem::SetGyro(const Vector3& rotationRate) {
-    RawEvent e;
-    e.kind = RawEvent::Kind::Gyro;
-    e.value = rotationRate;
-    Queue(e);
+    Queue({.kind = RawEvent::Kind::Gyro, .value = rotationRate});
 }
-
 void InputSystem::SetStick(StickAxis axis, float value) {
-    RawEvent e;
-    e.kind = RawEvent::Kind::Stick;
-    e.stick = axis;
-    e.value = {value, 0, 0};
-    Queue(e);
+    Queue({.kind = RawEvent::Kind::Stick, .value = {value, 0, 0}, .stick = axis});
 }
 
 void InputSystem::SetScreenSize(int width, int height) {
