@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace app {
 
@@ -56,7 +57,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     std::string failures;
-    for (const ContextFlavour& flavour : kFlavours) {
+    ContextFlavour flavours[] = {kFlavours[0], kFlavours[1]};
+    if (options.preferOpenGlEs) std::swap(flavours[0], flavours[1]);
+    for (const ContextFlavour& flavour : flavours) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, flavour.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, flavour.major);

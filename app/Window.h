@@ -29,6 +29,8 @@ struct WindowOptions {
     bool fullscreen = false;
     bool resizable = true;
     bool vsync = true;
+    // Asks for OpenGL ES 3.0 first, as on a phone (desktop OpenGL 3.3 core is then the fallback).
+    bool preferOpenGlEs = false;
 };
 
 class Window {

@@ -54,13 +54,15 @@ Rgb ToPixel(const Color& color) {
     return {byte(color.r), byte(color.g), byte(color.b)};
 }
 
-std::unique_ptr<app::Window> OpenTestWindow(int width, int height, std::string& error) {
+std::unique_ptr<app::Window> OpenTestWindow(int width, int height, std::string& error,
+                                            bool openGlEs) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     app::WindowOptions options;
     options.width = width;
     options.height = height;
     options.hidden = true;
     options.vsync = false;
+    options.preferOpenGlEs = openGlEs;
     auto window = app::Window::Open(options, error);
     if (window) KeepGraphicsDriversLoaded();
     return window;
@@ -69,8 +71,10 @@ std::unique_ptr<app::Window> OpenTestWindow(int width, int height, std::string& 
 void RenderTest::SetUp() {
     RegisterRenderTypes(engine->types());
     std::string error;
-    window = OpenTestWindow(kWidth, kHeight, error);
+    window = OpenTestWindow(kWidth, kHeight, error, openGlEs);
     if (!window) GTEST_SKIP() << "No offscreen OpenGL here: " << error;
+    if (openGlEs && window->contextDescription() != "OpenGL ES 3.0")
+        GTEST_SKIP() << "No OpenGL ES here, only " << window->contextDescription();
     ASSERT_TRUE(renderer.Initialize(error)) << error;
     renderer.SetFramebufferSize(window->drawableWidth(), window->drawableHeight());
     engine->AddModule(renderer);

@@ -34,7 +34,8 @@ bool IsNear(const engine::Rgb& pixel, const engine::Rgb& expected, int tolerance
 engine::Rgb ToPixel(const engine::Color& color);
 
 // Opens the window on SDL's offscreen driver, so that the tests draw on any machine.
-std::unique_ptr<app::Window> OpenTestWindow(int width, int height, std::string& error);
+std::unique_ptr<app::Window> OpenTestWindow(int width, int height, std::string& error,
+                                            bool openGlEs = false);
 
 class RenderTest : public testing_support::EngineTest {
   protected:
@@ -55,6 +56,7 @@ class RenderTest : public testing_support::EngineTest {
         return image.At(image.width / 2, image.height / 2);
     }
 
+    bool openGlEs = false;  // ask for an OpenGL ES context, as on a phone
     std::unique_ptr<app::Window> window;
     engine::GlRenderer renderer;
 };
