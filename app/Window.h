@@ -8,7 +8,7 @@
 //     if (!window) { print error; exit 1; }
 //     window->onResized = [&](int w, int h) { renderer.SetFramebufferSize(w, h); };
 //     while (!window->closeRequested()) {
-//         window->PumpEvents([&](const SDL_Event& event) { input.Handle(event); });
+//         window->PumpEvents([&](const SDL_Event& event) { input.HandleSdlEvent(event); });
 //         engine.Frame(dt);
 //         window->SwapBuffers();
 //     }
