@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/Runtime.h"
+#include "app/WindowedRun.h"
 
 #include "engine/core/TypeRegistry.h"
 
@@ -8,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 namespace app {
@@ -60,6 +62,12 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_option("--seed", options.seed, "Seed of the game's random numbers");
     cli.add_option("--content", options.contentDir, "Content folder");
     cli.add_option("--platform", options.platform, "Outside-service setting KEY=VALUE (repeatable)");
+    WindowedOptions windowed;
+    cli.add_option("--screenshot", windowed.screenshot, "Write a PNG of the frame at --at seconds, then quit");
+    cli.add_option("--at", windowed.screenshotAt, "Simulated seconds at which --screenshot is taken")->check(CLI::NonNegativeNumber);
+    cli.add_option("--width", windowed.width, "Window width")->check(CLI::PositiveNumber);
+    cli.add_option("--height", windowed.height, "Window height")->check(CLI::PositiveNumber);
+    cli.add_flag("--fullscreen", windowed.fullscreen, "Start in fullscreen (F11 toggles)");
     cli.add_flag("--list-components", listComponents, "Print every component type with its fields and methods");
     cli.add_flag("--list-scenes", listScenes, "Print the build list");
     try {
@@ -77,7 +85,14 @@ int RunCommandLine(int argc, char** argv) {
             return 0;
         }
         if (listScenes) return ListScenes(options.contentDir);
+        bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+        if (!headless && !display && windowed.screenshot.empty()) {
+            std::fprintf(stderr, "skylark: no display to open a window on; running headless.\n");
+            headless = true;
+            options.headless = true;
+        }
         Runtime runtime(options);
+        if (!headless) return RunWindowed(runtime, windowed);
         runtime.Start();
         return runtime.RunHeadless();
     } catch (const StartupError& e) {

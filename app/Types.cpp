@@ -2,9 +2,17 @@
 
 #include "game/GameTypes.h"
 
+#include "engine/input/InputTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
+
 namespace app {
 
 void RegisterAllTypes(engine::TypeRegistry& types) {
+    // Engine types first: game classes may derive from them.
+    engine::RegisterInputTypes(types);
+    engine::RegisterUiTypes(types);
+    engine::RegisterRenderTypes(types);
     RegisterGameTypes(types);
 }
 

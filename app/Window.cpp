@@ -1,5 +1,8 @@
 #include "app/Window.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
@@ -94,7 +97,19 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     return window;
 }
 
+namespace {
+int KeepLoaded(dl_phdr_info* info, size_t, void*) {
+    if (info->dlpi_name && *info->dlpi_name)
+        if (void* handle = dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE))
+            dlclose(handle);
+    return 0;
+}
+}  // namespace
+
 Window::~Window() {
+    // The GL driver makes a one-time allocation it never frees, and SDL unloads the driver
+    // with the window; kept loaded until the process ends, the allocation stays reachable.
+    dl_iterate_phdr(KeepLoaded, nullptr);
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -93,6 +93,19 @@ TEST_F(CommandLineTest, TwoRunsWithTheSameInputWriteTheSameLog) {
     EXPECT_EQ(first, second);
 }
 
+TEST_F(CommandLineTest, TakesAScreenshotWithoutADisplay) {
+    WriteFile("view.json", R"({"objects": [
+        {"name": "Camera", "position": [0, 1, -5], "components": [{"type": "Camera"}]},
+        {"name": "Box", "components": [{"type": "MeshRenderer", "mesh": "Box"}]}]})");
+    std::string shot = (TempDir() / "shot.png").string();
+    ProgramRun run = Skylark("--scene-file " + (TempDir() / "view.json").string() + " --width 320 --height 200" +
+                             " --screenshot " + shot + " --at 0.25");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::string png = ReadText(shot);
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
 struct FailureCase {
     const char* name;
     const char* arguments;

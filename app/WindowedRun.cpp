@@ -1,0 +1,107 @@
+#include "app/WindowedRun.h"
+
+#include "app/Runtime.h"
+#include "app/Window.h"
+
+#include "engine/render/GlRenderer.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace app {
+
+namespace {
+
+constexpr double kScreenshotFrameSeconds = 1.0 / 60.0;
+
+// Controllers and motion sensors, where the machine has them.
+class InputDevices {
+public:
+    explicit InputDevices(engine::InputSystem& input) : input_(input) {
+        opened_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) == 0;
+        if (opened_) input_.OpenDevices();
+    }
+    ~InputDevices() {
+        if (!opened_) return;
+        input_.CloseDevices();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+    }
+
+private:
+    engine::InputSystem& input_;
+    bool opened_ = false;
+};
+
+bool IsFullscreenKey(const SDL_Event& event) {
+    return event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat;
+}
+
+}  // namespace
+
+int RunWindowed(Runtime& runtime, const WindowedOptions& options) {
+    bool takingScreenshot = !options.screenshot.empty();
+    Window::UseOffscreenVideoWhenNoDisplay();
+    WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    windowOptions.fullscreen = options.fullscreen;
+    windowOptions.hidden = takingScreenshot;
+    windowOptions.vsync = !takingScreenshot;
+    std::string error;
+    std::unique_ptr<Window> window = Window::Open(windowOptions, error);
+    if (!window) {
+        std::fprintf(stderr, "skylark: cannot open the window: %s\n", error.c_str());
+        return 1;
+    }
+    engine::GlRenderer renderer;
+    if (!renderer.Initialize(error)) {
+        std::fprintf(stderr, "skylark: cannot draw: %s\n", error.c_str());
+        return 1;
+    }
+    engine::Engine& engine = runtime.engine();
+    engine::InputSystem& input = runtime.input();
+    InputDevices devices(input);
+    auto resize = [&](int width, int height) {
+        renderer.SetFramebufferSize(width, height);
+        input.SetScreenSize(width, height);
+    };
+    resize(window->drawableWidth(), window->drawableHeight());
+    window->onResized = resize;
+    engine.AddModule(renderer);
+
+    int exitCode = 0;
+    try {
+        runtime.Start();
+    } catch (const StartupError& e) {
+        std::fprintf(stderr, "skylark: %s\n", e.what());
+        exitCode = 1;
+    }
+    auto last = std::chrono::steady_clock::now();
+    while (exitCode == 0 && !window->closeRequested() && !engine.quitRequested()) {
+        window->PumpEvents([&](const SDL_Event& event) {
+            if (IsFullscreenKey(event)) window->ToggleFullscreen();
+            input.HandleSdlEvent(event);
+        });
+        double seconds = kScreenshotFrameSeconds;
+        if (!takingScreenshot) {
+            auto now = std::chrono::steady_clock::now();
+            seconds = std::chrono::duration<double>(now - last).count();
+            last = now;
+        }
+        runtime.Frame(seconds);
+        if (takingScreenshot && engine.clock().realtimeSinceStartup() + 1e-9 >= options.screenshotAt) {
+            if (!renderer.SaveScreenshot(options.screenshot, error)) {
+                std::fprintf(stderr, "skylark: screenshot not written: %s\n", error.c_str());
+                exitCode = 1;
+            }
+            break;
+        }
+        window->SwapBuffers();
+    }
+    engine.RemoveModule(renderer);
+    return exitCode;
+}
+
+}  // namespace app

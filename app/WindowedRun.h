@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace app {
+
+class Runtime;
+
+struct WindowedOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    // With a screenshot asked for, the run is on the simulated clock (one frame every 1/60 s),
+    // so the picture at a given time is always the same; it ends once the picture is taken.
+    std::string screenshot;
+    double screenshotAt = 0;
+};
+
+// Opens the window, draws the game into it and runs until it is closed. The runtime is started
+// (first scene loaded) once the renderer is in place. Returns the exit code.
+int RunWindowed(Runtime& runtime, const WindowedOptions& options);
+
+}  // namespace app
