@@ -38,9 +38,7 @@ struct Collision {
     Vector3 relativeVelocity{0, 0, 0};
 
     int contactCount() const { return static_cast<int>(contacts.size()); }
-    const ContactPoint& GetContact(int index) const {
-        return contacts[static_cast<size_t>(index)];
-    }
+    const ContactPoint& GetContact(int index) const { return contacts[static_cast<size_t>(index)]; }
 };
 
 }  // namespace engine

@@ -1,0 +1,16 @@
+#include "engine/physics/BoxCollider.h"
+
+namespace engine {
+
+void BoxCollider::Reflect(TypeBuilder<BoxCollider>& type) {
+    type.Field("size", &BoxCollider::size);
+}
+
+ColliderGeometry BoxCollider::geometry() const {
+    ColliderGeometry shape;
+    shape.kind = ColliderGeometry::Kind::Box;
+    shape.size = size;
+    return shape;
+}
+
+}  // namespace engine

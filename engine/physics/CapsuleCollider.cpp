@@ -1,0 +1,20 @@
+#include "engine/physics/CapsuleCollider.h"
+
+namespace engine {
+
+void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& type) {
+    type.Field("radius", &CapsuleCollider::radius)
+        .Field("height", &CapsuleCollider::height)
+        .EnumField("direction", &CapsuleCollider::direction, EnumNames{{"X", "Y", "Z"}});
+}
+
+ColliderGeometry CapsuleCollider::geometry() const {
+    ColliderGeometry shape;
+    shape.kind = ColliderGeometry::Kind::Capsule;
+    shape.radius = radius;
+    shape.height = height;
+    shape.direction = static_cast<int>(direction);
+    return shape;
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// Questions for the running physics world: ray casts, sphere overlaps and which layers collide.
+// With no physics world every query finds nothing.
+//
+// Layers are the objects' layers 0..31; a layer mask has bit n set for layer n. Each collider
+// is tested by its own object's layer.
+
+#include "engine/core/Math.h"
+
+#include <limits>
+#include <vector>
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+class Transform;
+
+enum class QueryTriggers {
+    Ignore,   // trigger colliders are passed through
+    Collide,  // trigger colliders are found like solid ones
+};
+
+// The pointers stay valid until the end of the frame.
+struct RaycastHit {
+    Vector3 point{0, 0, 0};
+    Vector3 normal{0, 0, 0};  // of the surface hit, facing the ray's origin
+    float distance = 0;       // from the ray's origin to `point`
+    Collider* collider = nullptr;
+    Rigidbody* rigidbody = nullptr;  // the body the collider moves with, if any
+    Transform* transform = nullptr;  // the body's object if any, else the collider's
+    GameObject* gameObject() const;  // the collider's object
+};
+
+class Physics {
+public:
+    static constexpr int AllLayers = ~0;
+    static constexpr int IgnoreRaycastLayer = 2;
+    static constexpr int DefaultRaycastLayers = ~(1 << IgnoreRaycastLayer);
+    static constexpr float Infinity = std::numeric_limits<float>::infinity();
+
+    // The closest collider along the ray within maxDistance (Infinity: as far as any collider
+    // lies). A ray starting inside a collider does not hit that one.
+    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                        float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
+                        QueryTriggers triggers = QueryTriggers::Ignore);
+    static bool Raycast(const Vector3& origin, const Vector3& direction,
+                        float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
+                        QueryTriggers triggers = QueryTriggers::Ignore);
+
+    // Every collider whose shape lies at least partly inside the sphere, each once.
+    static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
+                                                int layerMask = AllLayers,
+                                                QueryTriggers triggers = QueryTriggers::Collide);
+    // The same into a list the caller keeps (cleared first); returns how many were found.
+    static int OverlapSphereNonAlloc(const Vector3& center, float radius,
+                                     std::vector<Collider*>& results, int layerMask = AllLayers,
+                                     QueryTriggers triggers = QueryTriggers::Collide);
+
+    // Whether colliders on the two layers touch, push and report each other. Every pair
+    // collides until told otherwise; each scene load starts from that again.
+    static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layerA, int layerB);
+
+    static Vector3 gravity();
+    static void SetGravity(const Vector3& acceleration);
+};
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+// Colliders joining and leaving bodies, and changes made to them while the game runs.
+
+#include "tests/engine/physics/PhysicsTest.h"
+
+#include <gmock/gmock.h>
+
+using namespace physics_testing;
+using testing::ElementsAre;
+
+namespace {
+
+class ColliderTest : public PhysicsTest {
+protected:
+    ColliderTest() { StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20}); }
+};
+
+TEST_F(ColliderTest, ACollidersBodyIsTheNearestOneAbove) {
+    GameObject* root = Create("Root");
+    GameObject* child = Create("Child");
+    child->SetParent(root);
+    auto* box = child->AddComponent<BoxCollider>();
+    EXPECT_EQ(box->attachedRigidbody(), nullptr);
+    auto* body = root->AddComponent<Rigidbody>();  // after the collider: it takes it in
+    EXPECT_EQ(box->attachedRigidbody(), body);
+    auto* inner = child->AddComponent<Rigidbody>();
+    EXPECT_EQ(box->attachedRigidbody(), inner);
+    inner->SetEnabled(false);
+    EXPECT_EQ(box->attachedRigidbody(), body);
+    body->SetEnabled(false);
+    EXPECT_EQ(box->attachedRigidbody(), nullptr) << "static again";
+}
+
+TEST_F(ColliderTest, ABodyFallsWithTheCollidersItGainsAndLoses) {
+    Rigidbody* body = Ball("Ball", {0, 3, 0});
+    GameObject* leg = Create("Leg");
+    leg->SetParent(&body->gameObject(), false);
+    leg->transform().SetLocalPosition({0, -1, 0});
+    auto* legBox = leg->AddComponent<BoxCollider>();
+    Steps(100);
+    EXPECT_NEAR(body->transform().position().y, 1.5f, 0.03f) << "stands on its leg";
+
+    legBox->SetEnabled(false);
+    Steps(100);
+    EXPECT_NEAR(body->transform().position().y, 0.5f, 0.03f) << "rests on the ball";
+}
+
+TEST_F(ColliderTest, ChangesToTheShapeAreTakenUpBeforeTheNextStep) {
+    Rigidbody* body = Ball("Ball", {0, 0.5f, 0});
+    auto* sphere = body->gameObject().GetComponent<SphereCollider>();
+    Steps(20);
+    sphere->radius = 1;
+    Steps(60);
+    EXPECT_NEAR(body->transform().position().y, 1, 0.03f);
+    body->transform().SetLocalScale({2, 2, 2});
+    Steps(60);
+    EXPECT_NEAR(body->transform().position().y, 2, 0.03f);
+    sphere->center = {0, 1, 0};
+    Steps(60);
+    EXPECT_NEAR(body->transform().position().y, 0, 0.05f);
+}
+
+TEST_F(ColliderTest, TurningIntoATriggerEndsTheContactAndLetsTheBodyThrough) {
+    GameObject* floor = StaticBox("Floor", {0, 2, 0}, {4, 0.2f, 4});
+    auto* floorBox = floor->GetComponent<Collider>();
+    Rigidbody* body = Ball("Ball", {0, 3, 0});
+    auto* log = body->gameObject().AddComponent<ContactLog>();
+    Steps(50);
+    floorBox->isTrigger = true;
+    Steps(50);
+    EXPECT_THAT(log->own, ElementsAre("Ball CollisionEnter Floor", "Ball CollisionExit Floor",
+                                      "Ball TriggerEnter Floor", "Ball TriggerExit Floor",
+                                      "Ball CollisionEnter Ground"));
+    EXPECT_NEAR(body->transform().position().y, 0.5f, 0.03f);
+}
+
+TEST_F(ColliderTest, AStaticColliderMovedByTheGameIsWhereItWasPut) {
+    GameObject* shelf = StaticBox("Shelf", {0, 5, 0}, {2, 0.2f, 2});
+    Rigidbody* body = Ball("Ball", {0, 6, 0});
+    Steps(60);
+    ASSERT_NEAR(body->transform().position().y, 5.6f, 0.03f);
+    shelf->transform().SetPosition({10, 5, 0});
+    Steps(60);
+    EXPECT_NEAR(body->transform().position().y, 0.5f, 0.03f);
+}
+
+TEST_F(ColliderTest, ATriggerMovesWithItsBody) {
+    GameObject* zone = Zone("Still", {10, 5, 0}, {2, 2, 2});
+    auto* zoneLog = zone->AddComponent<ContactLog>();
+    Rigidbody* body = FreeBall("Carrier", {0, 5, 0});
+    GameObject* sensor = Create("Sensor");
+    sensor->SetParent(&body->gameObject(), false);
+    auto* sphere = sensor->AddComponent<SphereCollider>();
+    sphere->isTrigger = true;
+    sphere->radius = 2;
+    auto* carrierLog = body->gameObject().AddComponent<ContactLog>();
+    body->SetVelocity({5, 0, 0});
+    Steps(200);
+    // The wide sensor reaches the zone first and leaves it last.
+    EXPECT_THAT(zoneLog->own, ElementsAre("Still TriggerEnter Sensor", "Still TriggerEnter Carrier",
+                                          "Still TriggerExit Carrier", "Still TriggerExit Sensor"));
+    // The carrier's object hears for its sensor too.
+    EXPECT_EQ(carrierLog->own.size(), 4u);
+    EXPECT_NEAR(body->velocity().x, 5, 1e-4f);
+}
+
+TEST_F(ColliderTest, MeshesDoNotJoinABody) {
+    Rigidbody* body = Ball("Ball", {0, 5, 0});
+    GameObject* part = Create("Part");
+    part->SetParent(&body->gameObject(), false);
+    part->transform().SetLocalPosition({5, 0, 0});
+    auto* mesh = part->AddComponent<MeshCollider>();
+    mesh->SetMesh({{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}}, {0, 1, 2});
+    Steps(1);
+    EXPECT_TRUE(log.Contains("MeshCollider on \"Part\" stays static"));
+    EXPECT_EQ(mesh->attachedRigidbody(), nullptr);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({5, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, mesh);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+}
+
+}  // namespace
