@@ -1,0 +1,44 @@
+#pragma once
+// The game's clips by name. Every built-in clip is synthesised from its recipe the first time it
+// is asked for and kept for the rest of the run; nothing is read from files.
+//
+//     std::shared_ptr<const AudioClip> chime = ClipLibrary::Get("star");
+//
+// Names: "engine_hum" (loops), "star", "diamond", "hit", "crash", "bounds_reset", "low_fuel",
+// "level_fail", "revive", "button_click", "unlock", "locked", "start", and the music loops
+// "music_menu" and "music_gameplay". Main loop only.
+
+#include "engine/audio/AudioClip.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class ClipLibrary {
+public:
+    // The built-in clips, sound effects first, then music.
+    static const std::vector<std::string>& BuiltInNames();
+    // What a built-in clip sounds like, in a few words ("" for another name).
+    static std::string_view Describe(std::string_view name);
+    // A built-in clip or one added during this engine's run.
+    static bool Has(std::string_view name);
+
+    // The clip, made on first use; null for a name that is neither built in nor added.
+    static std::shared_ptr<const AudioClip> Get(std::string_view name);
+    // Makes every sound effect now (not the music), so that no effect costs its first player a
+    // frame.
+    static void PreloadSoundEffects();
+
+    // A fresh, unshared synthesis of a built-in clip (null for another name): the same samples
+    // every time.
+    static std::shared_ptr<AudioClip> Synthesize(std::string_view name);
+
+    // Adds a clip of the game's own under its name, until the engine ends; it hides a built-in
+    // clip of the same name.
+    static void Add(std::shared_ptr<const AudioClip> clip);
+};
+
+}  // namespace engine
