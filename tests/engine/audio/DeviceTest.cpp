@@ -149,6 +149,26 @@ TEST_F(DeviceTest, AOneShotSoundsOverTheMainClipWithoutMovingIt) {
     EXPECT_NEAR(ListenFor(0.1).rms, kFullToneRms, kFullToneRms * 0.03);
 }
 
+TEST_F(DeviceTest, AOneShotIsHeardAtTheSourceVolumeTimesItsScale) {
+    ClipLibrary::Add(ToneClip("long tone", 1.0, kToneHz, kToneAmplitude));
+    AudioSource* source = Source("");
+    source->SetVolume(0.5f);
+    source->PlayOneShot("long tone", 0.5f);
+    EXPECT_NEAR(ListenFor(0.3).rms, kFullToneRms * 0.25, kFullToneRms * 0.02);
+    source->SetVolume(1);
+    EXPECT_NEAR(ListenFor(0.3).rms, kFullToneRms * 0.5, kFullToneRms * 0.02)
+        << "follows the source's volume while it sounds";
+}
+
+TEST_F(DeviceTest, ALoopKeepsPlayingAndItsTimeWrapsRoundTheClip) {
+    AudioSource* source = Source("tone", true);
+    source->Play();
+    Render(2.5);
+    Step();
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), 0.5f, 0.01f);
+}
+
 TEST_F(DeviceTest, VoicesAreGivenBackSoOneShotsNeverRunOut) {
     AudioSource* source = Source("tone");
     for (int i = 0; i < 3 * OpenAlBackend::kMaxVoices; ++i) {
