@@ -143,6 +143,8 @@ void PhysicsWorld::Impl::AddOwnObject(ColliderRecord& record) {
     }
     world.addCollisionObject(&object, btBroadphaseProxy::DefaultFilter,
                              btBroadphaseProxy::AllFilter);
+    ++addedSinceOptimize;
+    stepsSinceAdded = 0;
 }
 
 // --- Bodies ---

@@ -219,6 +219,9 @@ struct PhysicsWorld::Impl {
     uint64_t nextSerial = 1;
     bool anyBodyDirty = false;
     bool anyPending = false;
+    // Objects added since the broadphase's trees were last rebuilt; see Step.
+    int addedSinceOptimize = 0;
+    int stepsSinceAdded = 0;
     Vector3 gravity{0, -9.81f, 0};
     int64_t steps = 0;
     float lastStep = 0;

@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 
 PhysicsWorld* current = nullptr;
+constexpr int kOptimizeBatch = 64;
 
 // Friction and bounciness of a contact: the average of the two colliders' (Bullet would
 // multiply them, and per object rather than per part of a body).
@@ -169,6 +170,12 @@ void PhysicsWorld::Impl::Step(float seconds) {
     world.stepSimulation(seconds, 0, seconds);
     ++steps;
     lastStep = seconds;
+    // Bullet files new objects one by one into trees that answer queries slowly; once a batch
+    // (a scene) has settled into them, rebuild the trees in one go.
+    if (addedSinceOptimize >= kOptimizeBatch && ++stepsSinceAdded >= 3) {
+        broadphase.optimize();
+        addedSinceOptimize = 0;
+    }
     WriteBack();
     contacts.AfterStep(*this);
 }
