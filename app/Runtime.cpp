@@ -32,6 +32,14 @@ void Runtime::Assemble() {
     OpenPlatform();
     input_ = std::make_unique<engine::InputSystem>();
     engine_->AddModule(*input_);
+    // Pointer routing reads the input of the frame, so it comes after the input module.
+    events_ = std::make_unique<engine::EventSystem>();
+    engine_->AddModule(*events_);
+    physics_ = std::make_unique<engine::PhysicsWorld>();
+    engine_->AddModule(*physics_);
+    // Headless runs are silent but keep every source's state on the simulated clock.
+    audio_ = options_.headless ? engine::AudioSystem::MakeNull() : engine::AudioSystem::MakeOpenAl();
+    engine_->AddModule(*audio_);
     std::string content = options_.contentDir.empty() ? SKYLARK_DEFAULT_CONTENT : options_.contentDir;
     try {
         engine_->scenes().SetContent(content);
@@ -53,9 +61,15 @@ Runtime::~Runtime() {
     engine::Prefs::Uninstall();
     prefs_.reset();
     engine::Platform::Uninstall();
+    engine_->RemoveModule(*audio_);
+    engine_->RemoveModule(*physics_);
     engine_->RemoveModule(*input_);
+    engine_->RemoveModule(*events_);
     engine_.reset();
+    physics_.reset();
+    audio_.reset();
     input_.reset();
+    events_.reset();
     platform_.reset();
     CloseLog();
 }

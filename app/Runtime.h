@@ -8,9 +8,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/PrefsStore.h"
+#include "engine/ui/EventSystem.h"
 
 #include <cstdint>
 #include <memory>
@@ -69,6 +72,7 @@ private:
     void OpenStore();
     void OpenPlatform();
     void DefineScriptCommands();
+    void DefineDeviceCommands();
 
     RuntimeOptions options_;
     std::unique_ptr<engine::TerminalLogSink> terminalLog_;
@@ -77,6 +81,9 @@ private:
     std::unique_ptr<engine::PrefsStore> prefs_;
     std::unique_ptr<engine::Platform> platform_;
     std::unique_ptr<engine::InputSystem> input_;
+    std::unique_ptr<engine::EventSystem> events_;
+    std::unique_ptr<engine::PhysicsWorld> physics_;
+    std::unique_ptr<engine::AudioSystem> audio_;
     InputScript script_;
 };
 

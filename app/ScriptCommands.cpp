@@ -6,6 +6,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/input/KeyCode.h"
+#include "engine/platform/Platform.h"
 
 #include <fmt/format.h>
 
@@ -117,9 +118,89 @@ void Dump(const ScriptCommand& command) {
                                   engine::DumpFields(*component).dump()));
 }
 
+// Numbers of a command, from word `first` on; "" when they all are numbers.
+std::string CheckNumbers(const ScriptCommand& command, size_t first) {
+    for (size_t i = first; i < command.words.size(); ++i)
+        if (!ParseScriptValue(command.words[i]).is_number())
+            return "\"" + command.words[i] + "\" is not a number";
+    return "";
+}
+
+float Number(const ScriptCommand& command, size_t index) {
+    return ParseScriptValue(command.words.at(index)).get<float>();
+}
+
+engine::Vector3 Vector(const ScriptCommand& command, size_t first) {
+    return {Number(command, first), Number(command, first + 1), Number(command, first + 2)};
+}
+
+std::string CheckChoice(const ScriptCommand& command, std::initializer_list<const char*> choices) {
+    std::string word = ScriptWord(command, 0), list;
+    for (const char* choice : choices) {
+        if (word == choice) return "";
+        list += (list.empty() ? "" : "|") + std::string(choice);
+    }
+    return command.name + " takes " + list;
+}
+
 }  // namespace
 
+void Runtime::DefineDeviceCommands() {
+    engine::InputSystem& input = *input_;
+    script_.Define("touch", {4, 4,
+                             [&input](const ScriptCommand& c) {
+                                 std::string phase = ScriptWord(c, 0);
+                                 int id = static_cast<int>(Number(c, 1));
+                                 float x = Number(c, 2), y = Number(c, 3);
+                                 if (phase == "down") input.TouchDown(id, x, y);
+                                 if (phase == "move") input.TouchMove(id, x, y);
+                                 if (phase == "up") input.TouchUp(id, x, y);
+                             },
+                             [](const ScriptCommand& c) {
+                                 std::string problem = CheckChoice(c, {"down", "move", "up"});
+                                 return problem.empty() ? CheckNumbers(c, 1) : problem;
+                             }});
+    script_.Define("accel", {3, 3, [&input](const ScriptCommand& c) { input.SetAcceleration(Vector(c, 0)); },
+                             [](const ScriptCommand& c) { return CheckNumbers(c, 0); }});
+    script_.Define("gyro", {3, 3, [&input](const ScriptCommand& c) { input.SetGyro(Vector(c, 0)); },
+                            [](const ScriptCommand& c) { return CheckNumbers(c, 0); }});
+    script_.Define("axis", {2, 2,
+                            [](const ScriptCommand& c) {
+                                engine::InputSystem::SetVirtualAxis(ScriptWord(c, 0), Number(c, 1));
+                            },
+                            [](const ScriptCommand& c) { return CheckNumbers(c, 1); }});
+    script_.Define("button", {2, 2,
+                              [](const ScriptCommand& c) {
+                                  if (ScriptWord(c, 0) == "down")
+                                      engine::InputSystem::PressVirtualButton(ScriptWord(c, 1));
+                                  else
+                                      engine::InputSystem::ReleaseVirtualButton(ScriptWord(c, 1));
+                              },
+                              [](const ScriptCommand& c) { return CheckChoice(c, {"down", "up"}); }});
+    script_.Define("mouse", {3, 3,
+                             [&input](const ScriptCommand& c) { input.MouseMove(Number(c, 1), Number(c, 2)); },
+                             [](const ScriptCommand& c) {
+                                 std::string problem = CheckChoice(c, {"move"});
+                                 return problem.empty() ? CheckNumbers(c, 1) : problem;
+                             }});
+    script_.Define("scroll", {1, 1, [&input](const ScriptCommand& c) { input.Scroll(Number(c, 0)); },
+                              [](const ScriptCommand& c) { return CheckNumbers(c, 0); }});
+    script_.Define("screen", {2, 2,
+                              [&input](const ScriptCommand& c) {
+                                  input.SetScreenSize(static_cast<int>(Number(c, 0)),
+                                                      static_cast<int>(Number(c, 1)));
+                              },
+                              [](const ScriptCommand& c) { return CheckNumbers(c, 0); }});
+    script_.Define("alert", {1, 1,
+                             [](const ScriptCommand& c) {
+                                 if (!engine::Platform::Current().alert().Press())
+                                     ScriptFailure(c, "no alert is open");
+                             },
+                             [](const ScriptCommand& c) { return CheckChoice(c, {"press"}); }});
+}
+
 void Runtime::DefineScriptCommands() {
+    DefineDeviceCommands();
     script_.Define("call", {3, 4, CallMethod});
     script_.Define("set", {4, 4, SetField});
     script_.Define("dump", {2, 2, Dump});

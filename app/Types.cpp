@@ -2,7 +2,9 @@
 
 #include "game/GameTypes.h"
 
+#include "engine/audio/AudioTypes.h"
 #include "engine/input/InputTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 
@@ -12,6 +14,8 @@ void RegisterAllTypes(engine::TypeRegistry& types) {
     // Engine types first: game classes may derive from them.
     engine::RegisterInputTypes(types);
     engine::RegisterUiTypes(types);
+    engine::RegisterPhysicsTypes(types);
+    engine::RegisterAudioTypes(types);
     engine::RegisterRenderTypes(types);
     RegisterGameTypes(types);
 }

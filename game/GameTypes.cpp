@@ -2,12 +2,15 @@
 
 #include "game/core/MainManager.h"
 #include "game/core/UIEventsPublisher.h"
+#include "game/aircraft/AeroplaneController.h"
+#include "game/aircraft/AirplaneUserControl.h"
 #include "game/level/ActivateOnTakeOff.h"
 #include "game/level/FuelController.h"
 #include "game/level/PickupSphere.h"
 #include "game/level/RevivePermissionProvider.h"
 #include "game/level/StartLevelController.h"
 #include "game/level/TakeOffPublisher.h"
+#include "game/presentation/CameraFollow.h"
 #include "game/services/LoadFirstScene.h"
 #include "game/services/TarnAdManager.h"
 
@@ -24,4 +27,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Add<Skylark::FuelController>("FuelController");
     types.Add<Skylark::PickupSphere>("PickupSphere");
     types.Add<Skylark::RevivePermissionProvider>("RevivePermissionProvider");
+    types.Add<Skylark::AeroplaneController>("AeroplaneController");
+    types.Add<Skylark::AirplaneUserControl>("AirplaneUserControl");
+    types.Add<CameraFollow>("CameraFollow");
 }
