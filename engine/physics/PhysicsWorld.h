@@ -1,8 +1,9 @@
 #pragma once
 // The physics world: an engine module that owns the simulation. Add one to the engine
 // (engine.AddModule) and it becomes the current physics world that Rigidbody, the colliders,
-// WheelCollider and Physics work with; it must outlive the engine's objects (or at least be
-// destroyed only after them, in which case the components simply stop being simulated).
+// WheelCollider and Physics work with. Components join it when they are enabled, so make it
+// before the first scene. Destroy it after the engine's objects; destroyed first, it leaves
+// the components still and unharmed.
 //
 // Each physics step of the frame (after every FixedUpdate) it
 //   1. takes up collider changes and Transforms moved by game code (teleports),
