@@ -1,0 +1,59 @@
+#pragma once
+// The user interface's sprites in one texture image, found by name. The built-in ones are
+// drawn in code at start-up (see docs/rendering.md for the list and how each is meant to be
+// used).
+
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Font;
+struct SpriteImage;
+
+// Where a sprite is in the atlas and how it stretches.
+struct SpriteFrame {
+    std::string name;
+    // Atlas coordinates (0..1) of the sprite's lower-left and upper-right corners.
+    Vector2 uvMin{0, 0};
+    Vector2 uvMax{1, 1};
+    Vector2 size{0, 0};  // texels
+    // Nine-slice borders in texels: left, bottom, right, top (all zero: stretched whole).
+    Vector4 border{0, 0, 0, 0};
+    bool sliced() const { return border != Vector4(0); }
+};
+
+class SpriteAtlas {
+public:
+    static constexpr int kWidth = 1024;
+
+    SpriteAtlas();
+    ~SpriteAtlas();
+
+    // Draws and packs every built-in sprite; `lettering` draws the logo's name.
+    void Build(const Font* lettering);
+
+    // Null when no sprite has that name.
+    const SpriteFrame* Find(std::string_view name) const;
+    // A solid white block: plain rectangles are drawn with it, so that they batch with sprites.
+    const SpriteFrame& white() const { return frames_.front(); }
+    const std::vector<SpriteFrame>& frames() const { return frames_; }
+
+    int width() const { return kWidth; }
+    int height() const { return height_; }
+    // Premultiplied RGBA, rows from the top.
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+
+private:
+    void Pack(const std::vector<SpriteImage>& images);
+
+    std::vector<SpriteFrame> frames_;
+    std::vector<uint8_t> pixels_;
+    int height_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+// The game's fonts: which face draws each character, glyph images in the atlas, and the atlas
+// starting over when it is full.
+
+#include "engine/render/FontAtlas.h"
+
+#include "tests/support/EngineTest.h"
+
+#include <algorithm>
+
+using namespace engine;
+
+namespace {
+
+class FontAtlasTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        std::string error;
+        if (!atlas.AddSystemFonts(error)) GTEST_SKIP() << error;
+    }
+
+    int Ink(const AtlasGlyph& image) const {
+        int ink = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                ink += atlas.pixels()[(image.y + y) * FontAtlas::kSize + image.x + x] > 128;
+        return ink;
+    }
+
+    FontAtlas atlas;
+};
+
+struct FaceCase {
+    const char* name;
+    char32_t character;
+    const char* faceName;
+};
+
+class CharacterFaceTest : public FontAtlasTest, public testing::WithParamInterface<FaceCase> {};
+
+// Latin and Turkish come from DejaVu Sans, Japanese from the fallback, glyph by glyph.
+TEST_P(CharacterFaceTest, ComesFromTheFirstFaceThatHasIt) {
+    FaceGlyph glyph = atlas.Resolve(atlas.FamilyIndex(""), GetParam().character);
+    ASSERT_GE(glyph.face, 0);
+    ASSERT_NE(glyph.glyph, 0);
+    EXPECT_EQ(atlas.face(glyph.face).name(), GetParam().faceName);
+    EXPECT_GT(glyph.advance, 0.2f);
+    EXPECT_LT(glyph.advance, 1.2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, CharacterFaceTest,
+                         testing::Values(FaceCase{"LatinS", U'S', "DejaVuSans"},
+                                         FaceCase{"Digit", U'7', "DejaVuSans"},
+                                         FaceCase{"TurkishDotlessI", U'ı', "DejaVuSans"},
+                                         FaceCase{"TurkishGBreve", U'ğ', "DejaVuSans"},
+                                         FaceCase{"Hiragana", U'あ', "DroidSansFallbackFull"},
+                                         FaceCase{"Kanji", U'燃', "DroidSansFallbackFull"}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(FontAtlasTest, BoldIsAFamilyOfItsOwnWithTheSameFallback) {
+    int bold = atlas.FamilyIndex("Bold");
+    EXPECT_NE(bold, atlas.FamilyIndex(""));
+    EXPECT_EQ(atlas.face(atlas.Resolve(bold, U'A').face).name(), "DejaVuSans-Bold");
+    EXPECT_NE(atlas.Resolve(bold, U'燃').glyph, 0);
+}
+
+TEST_F(FontAtlasTest, AnUnknownFamilyIsTheDefaultAndIsReportedOnce) {
+    EXPECT_EQ(atlas.FamilyIndex("Comic"), atlas.FamilyIndex(""));
+    EXPECT_EQ(atlas.FamilyIndex("Comic"), atlas.FamilyIndex(""));
+    EXPECT_EQ(log.Count("The font \"Comic\" is not known"), 1);
+}
+
+// A character no face has is drawn as the first face's missing-glyph box, not skipped.
+TEST_F(FontAtlasTest, ACharacterNoFaceHasIsTheMissingBox) {
+    FaceGlyph glyph = atlas.Resolve(0, U'\U0001F6E9');  // a small aeroplane pictograph
+    EXPECT_EQ(glyph.glyph, 0);
+    EXPECT_EQ(atlas.face(glyph.face).name(), "DejaVuSans");
+    const AtlasGlyph* image = atlas.Image(glyph, 24);
+    ASSERT_NE(image, nullptr);
+    EXPECT_GT(Ink(*image), 10);
+}
+
+TEST_F(FontAtlasTest, AGlyphIsRasterisedOnceAndItsRowsReported) {
+    int first = 0, count = 0;
+    atlas.TakeChangedRows(first, count);
+    FaceGlyph w = atlas.Resolve(0, U'W');
+    const AtlasGlyph* image = atlas.Image(w, 32);
+    ASSERT_NE(image, nullptr);
+    EXPECT_GT(image->width, 20);
+    EXPECT_GT(image->height, 20);
+    EXPECT_LT(image->offsetY, 0);  // drawn above the baseline
+    EXPECT_GT(Ink(*image), 100);
+    ASSERT_TRUE(atlas.TakeChangedRows(first, count));
+    EXPECT_LE(first, image->y);
+    EXPECT_GE(first + count, image->y + image->height);
+    EXPECT_EQ(atlas.Image(w, 32), image);
+    EXPECT_FALSE(atlas.TakeChangedRows(first, count));
+    // A space has an advance and no image.
+    const AtlasGlyph* space = atlas.Image(atlas.Resolve(0, U' '), 32);
+    ASSERT_NE(space, nullptr);
+    EXPECT_EQ(space->width, 0);
+}
+
+// When glyphs no longer fit, the rest of the frame goes without them, and the next frame
+// starts from an empty atlas.
+TEST_F(FontAtlasTest, AFullAtlasStartsOverAtTheNextFrame) {
+    int drawn = 0;
+    bool ranOut = false;
+    for (char32_t c = U'一'; c < U'一' + 400 && !ranOut; ++c) {
+        if (atlas.Image(atlas.Resolve(0, c), FontAtlas::kMaxRasterPixels))
+            ++drawn;
+        else
+            ranOut = true;
+    }
+    ASSERT_TRUE(ranOut);
+    EXPECT_GT(drawn, 40);
+    EXPECT_EQ(atlas.Image(atlas.Resolve(0, U'A'), 20), nullptr);
+    EXPECT_EQ(atlas.resets(), 0);
+
+    atlas.BeginFrame();
+    EXPECT_EQ(atlas.resets(), 1);
+    const AtlasGlyph* image = atlas.Image(atlas.Resolve(0, U'A'), 20);
+    ASSERT_NE(image, nullptr);
+    EXPECT_GT(Ink(*image), 20);
+    int first = 0, count = 0;
+    ASSERT_TRUE(atlas.TakeChangedRows(first, count));
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(count, FontAtlas::kSize);  // the whole cleared image goes up again
+}
+
+}  // namespace

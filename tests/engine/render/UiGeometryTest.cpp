@@ -1,0 +1,168 @@
+// The triangles images become: fills, nine slices, rotation, and runs of one texture.
+
+#include "engine/render/UiGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace engine;
+
+namespace {
+
+// A sprite covering the whole atlas, so that atlas and rectangle fractions are the same.
+SpriteFrame WholeSprite(Vector4 border = Vector4(0)) {
+    SpriteFrame frame;
+    frame.name = "test";
+    frame.size = {64, 64};
+    frame.border = border;
+    return frame;
+}
+
+UiDrawItem FilledItem(Image::FillMethod method, float amount, int origin = 0,
+                      bool clockwise = true) {
+    UiDrawItem item;
+    item.rect = {100, 100, 200, 200};
+    item.color = {1, 1, 1, 1};
+    item.filled = true;
+    item.fillMethod = method;
+    item.fillAmount = amount;
+    item.fillOrigin = origin;
+    item.fillClockwise = clockwise;
+    return item;
+}
+
+float Area(const UiGeometry& geometry) {
+    float area = 0;
+    const auto& v = geometry.vertices();
+    for (size_t i = 0; i + 2 < v.size(); i += 3)
+        area += std::abs((v[i + 1].x - v[i].x) * (v[i + 2].y - v[i].y) -
+                         (v[i + 2].x - v[i].x) * (v[i + 1].y - v[i].y)) *
+                0.5f;
+    return area;
+}
+
+// Where the filled part's weight lies, relative to the rectangle's centre.
+Vector2 Centroid(const UiGeometry& geometry) {
+    Vector2 sum{0, 0};
+    float total = 0;
+    const auto& v = geometry.vertices();
+    for (size_t i = 0; i + 2 < v.size(); i += 3) {
+        float area = std::abs((v[i + 1].x - v[i].x) * (v[i + 2].y - v[i].y) -
+                              (v[i + 2].x - v[i].x) * (v[i + 1].y - v[i].y)) *
+                     0.5f;
+        sum += area * Vector2(v[i].x + v[i + 1].x + v[i + 2].x, v[i].y + v[i + 1].y + v[i + 2].y) /
+               3.0f;
+        total += area;
+    }
+    return sum / total - Vector2(200, 200);
+}
+
+struct FillCase {
+    const char* name;
+    Image::FillMethod method;
+    float amount;
+    int origin;
+    bool clockwise;
+    Vector2 towards;  // the side the filled part leans to
+};
+
+class FillTest : public testing::TestWithParam<FillCase> {};
+
+// The filled part is `amount` of the rectangle and lies on the side the origin says.
+TEST_P(FillTest, CoversItsShareOnItsSide) {
+    const FillCase& c = GetParam();
+    UiGeometry geometry;
+    geometry.AddImage(FilledItem(c.method, c.amount, c.origin, c.clockwise), WholeSprite(), 1);
+    EXPECT_NEAR(Area(geometry), c.amount * 200 * 200, 1);
+    Vector2 centroid = Centroid(geometry);
+    EXPECT_GT(glm::dot(centroid, c.towards), 10) << centroid.x << ", " << centroid.y;
+    // The atlas coordinates follow the positions.
+    for (const UiVertex& v : geometry.vertices()) {
+        EXPECT_NEAR(v.u, (v.x - 100) / 200, 1e-4);
+        EXPECT_NEAR(v.v, (v.y - 100) / 200, 1e-4);
+    }
+}
+
+using Fill = Image::FillMethod;
+INSTANTIATE_TEST_SUITE_P(
+    Fills, FillTest,
+    testing::Values(
+        FillCase{"HalfFromTheLeft", Fill::Horizontal, 0.5f, 0, true, {-1, 0}},
+        FillCase{"QuarterFromTheRight", Fill::Horizontal, 0.25f, 1, true, {1, 0}},
+        FillCase{"HalfFromTheBottom", Fill::Vertical, 0.5f, 0, true, {0, -1}},
+        FillCase{"ThirdFromTheTop", Fill::Vertical, 0.3f, 1, true, {0, 1}},
+        // Clockwise from the bottom edge is towards the left.
+        FillCase{"RadialQuarterFromTheBottom", Fill::Radial360, 0.25f, 0, true, {-1, -1}},
+        FillCase{"RadialQuarterAnticlockwise", Fill::Radial360, 0.25f, 0, false, {1, -1}},
+        FillCase{"RadialEighthFromTheTop", Fill::Radial360, 0.125f, 2, true, {1, 2.4f}},
+        FillCase{"RadialHalfFromTheRight", Fill::Radial360, 0.5f, 1, true, {0, -1}},
+        FillCase{"RadialThreeQuartersFromTheLeft", Fill::Radial360, 0.75f, 3, true, {1, 1}},
+        FillCase{"RadialAlmostAll", Fill::Radial360, 0.875f, 0, true, {-1, 2.4f}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(UiGeometry, EmptyAndFullFills) {
+    UiGeometry geometry;
+    geometry.AddImage(FilledItem(Fill::Radial360, 0), WholeSprite(), 1);
+    EXPECT_EQ(geometry.vertexCount(), 0u);
+    geometry.AddImage(FilledItem(Fill::Radial360, 1), WholeSprite(), 1);
+    EXPECT_EQ(geometry.vertexCount(), 6u);
+    EXPECT_NEAR(Area(geometry), 200 * 200, 1e-3);
+}
+
+// The corners keep their size in screen pixels however the panel stretches; borders that do
+// not fit shrink together.
+TEST(UiGeometry, SlicedSpritesKeepTheirCorners) {
+    UiGeometry geometry;
+    UiDrawItem item;
+    item.rect = {0, 0, 300, 100};
+    item.color = {1, 1, 1, 1};
+    geometry.AddImage(item, WholeSprite(Vector4(16)), 0.5f);  // 8 pixels of border
+    ASSERT_EQ(geometry.vertexCount(), 9u * 6);
+    const UiVertex& corner = geometry.vertices()[2];  // lower-left piece, upper-right corner
+    EXPECT_FLOAT_EQ(corner.x, 8);
+    EXPECT_FLOAT_EQ(corner.y, 8);
+    EXPECT_FLOAT_EQ(corner.u, 0.25f);
+    EXPECT_FLOAT_EQ(corner.v, 0.25f);
+
+    geometry.Clear();
+    item.rect = {0, 0, 10, 100};
+    geometry.AddImage(item, WholeSprite(Vector4(16)), 0.5f);
+    EXPECT_FLOAT_EQ(geometry.vertices()[2].x, 5);
+    EXPECT_FLOAT_EQ(geometry.vertices()[2].y, 8);
+    EXPECT_NEAR(Area(geometry), 10 * 100, 1e-3);
+}
+
+TEST(UiGeometry, RotationTurnsAboutThePivotAnticlockwise) {
+    UiGeometry geometry;
+    SpriteFrame white = WholeSprite();
+    geometry.AddRect({0, 0, 10, 10}, white, {1, 1, 1, 1});
+    size_t needle = geometry.vertexCount();
+    geometry.AddRect({100, 100, 2, 50}, white, {1, 1, 1, 1});  // pointing up from (101, 100)
+    geometry.Rotate(needle, {101, 100}, 90);
+    EXPECT_FLOAT_EQ(geometry.vertices()[0].x, 0);  // only what came after turned
+    float lowestX = 1e9f;
+    for (size_t i = needle; i < geometry.vertexCount(); ++i)
+        lowestX = std::min(lowestX, geometry.vertices()[i].x);
+    EXPECT_NEAR(lowestX, 51, 1e-3);  // now pointing left
+}
+
+TEST(UiGeometry, ConsecutiveDrawsOfOneTextureShareARun) {
+    UiGeometry geometry;
+    SpriteFrame white = WholeSprite();
+    std::vector<TextQuad> glyphs(3, TextQuad{0, 0, 5, 5, 0, 0, 1, 1});
+    geometry.AddRect({0, 0, 10, 10}, white, {1, 0, 0, 1});
+    geometry.AddRect({20, 0, 10, 10}, white, {0, 1, 0, 1});
+    geometry.AddText(glyphs, {1, 1, 1, 1});
+    geometry.AddText({}, {1, 1, 1, 1});
+    geometry.AddText(glyphs, {1, 1, 1, 1});
+    geometry.AddRect({40, 0, 10, 10}, white, {0, 0, 1, 0.5f});
+    ASSERT_EQ(geometry.batches().size(), 3u);
+    EXPECT_EQ(geometry.batches()[0].vertexCount, 12);
+    EXPECT_EQ(geometry.batches()[1].texture, UiTexture::Glyphs);
+    EXPECT_EQ(geometry.batches()[1].vertexCount, 36);
+    EXPECT_EQ(geometry.batches()[2].firstVertex, 48);
+    EXPECT_EQ(geometry.vertices().back().a, 128);
+}
+
+}  // namespace
