@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenFade.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -29,6 +30,7 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.Add<Slider, Selectable>("Slider");
     types.Add<TouchStick>("TouchStick");
     types.Add<TouchButton>("TouchButton");
+    types.Add<ScreenFade>("ScreenFade");
 }
 
 }  // namespace engine
