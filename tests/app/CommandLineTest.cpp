@@ -35,9 +35,11 @@ protected:
             {"name": "Play Button", "components": [{"type": "UIEventsPublisher"}]}]})");
     }
 
-    ProgramRun Skylark(const std::string& arguments) {
+    // Runs the program on the test's content folder, or on another one.
+    ProgramRun Skylark(const std::string& arguments, std::string content = {}) {
         std::filesystem::path dir = TempDir();
-        std::string command = std::string(SKYLARK_BINARY) + " --content " + (dir / "content").string() +
+        if (content.empty()) content = (dir / "content").string();
+        std::string command = std::string(SKYLARK_BINARY) + " --content " + content +
                               " --prefs " + (dir / "prefs.db").string() + " " + arguments + " >" +
                               (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
         ProgramRun run;
@@ -104,6 +106,32 @@ TEST_F(CommandLineTest, TakesAScreenshotWithoutADisplay) {
     std::string png = ReadText(shot);
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+TEST_F(CommandLineTest, AFlightOfTheTestLevelRepeatsItselfExactly) {
+    WriteFile("flight.txt",
+              "2 axis Roll 0.3\n"
+              "4 axis Pitch -0.2\n"
+              "5 axis Roll 0\n"
+              "6 dump Aircraft AeroplaneController\n"
+              "8 dump Aircraft Rigidbody\n");
+    std::string common = "--headless --scene TestLevel --seconds 8.5 --seed 3 --input " +
+                         (TempDir() / "flight.txt").string();
+    ASSERT_EQ(Skylark(common + " --log " + (TempDir() / "a.log").string(), SKYLARK_CONTENT_DIR).exitCode, 0);
+    ASSERT_EQ(Skylark(common + " --log " + (TempDir() / "b.log").string(), SKYLARK_CONTENT_DIR).exitCode, 0);
+    std::string first = ReadText(TempDir() / "a.log");
+    EXPECT_THAT(first, HasSubstr("DUMP Aircraft AeroplaneController"));
+    EXPECT_EQ(first, ReadText(TempDir() / "b.log"));
+}
+
+TEST_F(CommandLineTest, TheSceneFormatExampleLoads) {
+    std::string doc = ReadText(std::filesystem::path(SKYLARK_CONTENT_DIR).parent_path() / "docs/scene-format.md");
+    size_t start = doc.find("```json\n");
+    ASSERT_NE(start, std::string::npos);
+    start += 8;
+    WriteFile("example.json", doc.substr(start, doc.find("```", start) - start));
+    ProgramRun run = Skylark("--headless --frames 2 --scene-file " + (TempDir() / "example.json").string());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
 struct FailureCase {
