@@ -1,12 +1,21 @@
 #include "game/GameTypes.h"
 
+#include "game/aircraft/AirplaneTouchControl.h"
+#include "game/aircraft/ControlsSetting.h"
+#include "game/aircraft/KeyButton.h"
+#include "game/aircraft/MobileInputDependentContent.h"
+#include "game/aircraft/MobileInputUIActivator.h"
+#include "game/aircraft/TiltInputCalibration.h"
 #include "game/core/MainManager.h"
 #include "game/core/UIEventsPublisher.h"
 #include "game/aircraft/AeroplaneController.h"
 #include "game/aircraft/AirplaneUserControl.h"
 #include "game/level/ActivateOnTakeOff.h"
 #include "game/level/FuelController.h"
+#include "game/level/PauseButton.h"
+#include "game/level/PauseController.h"
 #include "game/level/PickupSphere.h"
+#include "game/level/RestartLevelButton.h"
 #include "game/level/RevivePermissionProvider.h"
 #include "game/level/StartLevelController.h"
 #include "game/level/TakeOffPublisher.h"
@@ -30,4 +39,13 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Add<Skylark::AeroplaneController>("AeroplaneController");
     types.Add<Skylark::AirplaneUserControl>("AirplaneUserControl");
     types.Add<CameraFollow>("CameraFollow");
+    types.Add<Skylark::AirplaneTouchControl>("AirplaneTouchControl");
+    types.Add<Skylark::KeyButton>("KeyButton");
+    types.Add<Skylark::TiltInputCalibration>("TiltInputCalibration");
+    types.Add<ControlsSetting>("ControlsSetting");
+    types.Add<MobileInputUIActivator>("MobileInputUIActivator");
+    types.Add<MobileInputDependentContent>("MobileInputDependentContent");
+    types.Add<Skylark::PauseController>("PauseController");
+    types.Add<Skylark::PauseButton>("PauseButton");
+    types.Add<Skylark::RestartLevelButton>("RestartLevelButton");
 }

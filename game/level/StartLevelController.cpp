@@ -1,6 +1,7 @@
 #include "game/level/StartLevelController.h"
 
 #include "game/core/UIEventsPublisher.h"
+#include "game/level/PauseController.h"
 
 #include "engine/core/World.h"
 
@@ -34,6 +35,8 @@ void StartLevelController::OnDeactivate() {
 
 engine::Routine StartLevelController::LevelRoutine() {
     levelStarted_ = true;
+    // A level may keep its pause controller off over the start menu.
+    if (auto* pause = engine::FindObjectOfType<PauseController>()) pause->SetEnabled(true);
     if (!playOnStart) co_await engine::WaitForSeconds(kMenuFadeOutSeconds);
 }
 

@@ -1,0 +1,34 @@
+#include "game/aircraft/MobileInputDependentContent.h"
+
+#include "engine/core/GameObject.h"
+
+void MobileInputDependentContent::OnEnable() {
+    CheckEnableContent();
+}
+
+void MobileInputDependentContent::CheckEnableContent() {
+    EnableContent(_inputMode == InputMode::MobileInput);
+}
+
+void MobileInputDependentContent::EnableContent(bool enabled) {
+    for (const auto& object : _content)
+        if (object) object->SetActive(enabled);
+    if (_childrenOfThisObject) {
+        // A copy: switching a child may change the hierarchy's lists.
+        std::vector<engine::Transform*> children = transform().children();
+        for (engine::Transform* child : children)
+            child->gameObject().SetActive(enabled);
+    }
+    for (const auto& component : _components)
+        if (component) component->SetEnabled(enabled);
+}
+
+void MobileInputDependentContent::Reflect(engine::TypeBuilder<MobileInputDependentContent>& type) {
+    type.EnumField("_inputMode", &MobileInputDependentContent::_inputMode,
+                   {{"StandaloneInput", "MobileInput"}})
+        .Field("_content", &MobileInputDependentContent::_content)
+        .Field("_components", &MobileInputDependentContent::_components)
+        .Field("_childrenOfThisObject", &MobileInputDependentContent::_childrenOfThisObject)
+        .Method("CheckEnableContent", &MobileInputDependentContent::CheckEnableContent)
+        .Method("EnableContent", &MobileInputDependentContent::EnableContent);
+}
