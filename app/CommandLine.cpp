@@ -68,6 +68,7 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_option("--width", windowed.width, "Window width")->check(CLI::PositiveNumber);
     cli.add_option("--height", windowed.height, "Window height")->check(CLI::PositiveNumber);
     cli.add_flag("--fullscreen", windowed.fullscreen, "Start in fullscreen (F11 toggles)");
+    cli.add_flag("--demo", options.demo, "Fly the demo level");
     cli.add_flag("--list-components", listComponents, "Print every component type with its fields and methods");
     cli.add_flag("--list-scenes", listScenes, "Print the build list");
     try {
@@ -76,6 +77,8 @@ int RunCommandLine(int argc, char** argv) {
         return cli.exit(e) == 0 ? 0 : 2;
     }
     if (framesOption->count()) options.frames = frames;
+    // The demo is a short flight unless told otherwise.
+    if (options.demo && !framesOption->count() && !secondsOption->count()) options.seconds = 20;
     if (secondsOption->count()) options.seconds = seconds;
     options.headless = headless;
 

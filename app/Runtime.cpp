@@ -127,6 +127,8 @@ void Runtime::Start() {
             scenes.LoadFileNow(options_.sceneFile);
         } else if (!options_.scene.empty()) {
             scenes.LoadNow(options_.scene);
+        } else if (options_.demo && !scenes.content().demoScene().empty()) {
+            scenes.LoadNow(scenes.content().demoScene());
         } else if (!scenes.content().scenes().empty()) {
             scenes.LoadNow(scenes.content().scenes().front());
         }

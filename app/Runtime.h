@@ -38,6 +38,8 @@ struct RuntimeOptions {
     uint32_t seed = 1;
     std::vector<std::string> platform;  // KEY=VALUE settings of the outside services
     bool terminalLog = true;
+    // Fly the demo scene of the build list (unless a scene is given).
+    bool demo = false;
 };
 
 // A start-up failure: bad content, an unusable store, a bad script. The program prints the

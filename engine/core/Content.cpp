@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -80,7 +81,15 @@ void Content::LoadBuildList() {
         if (!plain) throw ContentError(file, fmt::format("\"{}\" is not a plain scene name", name));
         scenes.push_back(name);
     }
+    std::string demo;
+    if (list.contains("demo")) {
+        if (!list["demo"].is_string() ||
+            std::find(scenes.begin(), scenes.end(), list["demo"].get<std::string>()) == scenes.end())
+            throw ContentError(file, "\"demo\" names a scene of the list");
+        demo = list["demo"].get<std::string>();
+    }
     scenes_ = std::move(scenes);
+    demoScene_ = std::move(demo);
 }
 
 int Content::BuildIndexOf(const std::string& sceneName) const {

@@ -43,12 +43,15 @@ public:
     // The build list: scene names in build order ("build.json").
     const std::vector<std::string>& scenes() const { return scenes_; }
     int BuildIndexOf(const std::string& sceneName) const;
+    // The scene the demo flies ("demo" in build.json); empty when none is named.
+    const std::string& demoScene() const { return demoScene_; }
     std::string SceneFile(const std::string& sceneName) const;
     void LoadBuildList();
 
 private:
     std::filesystem::path root_;
     std::vector<std::string> scenes_;
+    std::string demoScene_;
 };
 
 }  // namespace engine
