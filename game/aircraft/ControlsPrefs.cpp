@@ -7,6 +7,7 @@ namespace {
 
 struct Values {
     bool loaded = false;
+    bool loading = false;
     bool roll = false, mouse = false, tilt = false, inversePitch = false;
 };
 
@@ -29,6 +30,9 @@ bool Stored(const char* key) { return engine::Prefs::GetInt(key, 0) == 1; }
 void ControlsPrefs::EnsureLoaded() {
     if (flags.loaded) return;
     flags.loaded = true;
+    // Loading happens before any use, a subscription included, so it announces nothing even
+    // to a handler that subscribed before the first read.
+    flags.loading = true;
     // Both branches write all four keys back through the setters; the roll key alone says
     // whether anything was stored.
     if (engine::Prefs::HasKey(PREF_KEY_ROLL_ENABLED)) {
@@ -44,6 +48,7 @@ void ControlsPrefs::EnsureLoaded() {
         SetTiltEnabled(false);
         SetInversePitch(false);
     }
+    flags.loading = false;
 }
 
 void ControlsPrefs::Write(bool& backing, const char* key, bool value) {
@@ -75,6 +80,7 @@ bool ControlsPrefs::IsTiltEnabled() {
 void ControlsPrefs::SetTiltEnabled(bool enabled) {
     EnsureLoaded();
     Write(flags.tilt, PREF_KEY_TILT_ENABLED, enabled);
+    if (flags.loading) return;
     if (enabled)
         OnTiltEnabledEvent.Raise();
     else

@@ -124,4 +124,13 @@ TEST_F(ControlsPrefsTest, EachTiltWriteAnnouncesItsValueOnceAlsoWhenUnchanged) {
     listener.Stop();
 }
 
+TEST_F(ControlsPrefsTest, LoadingAnnouncesNothingEvenToAnEarlySubscriber) {
+    StoreAndRestart({{ControlsPrefs::PREF_KEY_ROLL_ENABLED, 1}, {ControlsPrefs::PREF_KEY_TILT_ENABLED, 1}});
+    TiltListener listener;
+    listener.Listen();  // before anything has been read
+    EXPECT_TRUE(ControlsPrefs::IsTiltEnabled());
+    EXPECT_TRUE(listener.heard.empty());
+    listener.Stop();
+}
+
 }  // namespace
