@@ -1,5 +1,6 @@
 #include "app/WindowedRun.h"
 
+#include "app/MessageBoxAlert.h"
 #include "app/Runtime.h"
 #include "app/Window.h"
 
@@ -70,6 +71,8 @@ int RunWindowed(Runtime& runtime, const WindowedOptions& options) {
     resize(window->drawableWidth(), window->drawableHeight());
     window->onResized = resize;
     engine.AddModule(renderer);
+    // Screenshots never stop for a dialog; a player's window shows the real one.
+    if (!takingScreenshot) runtime.platform().ReplaceAlert(std::make_unique<MessageBoxAlert>(window->sdlWindow()));
 
     int exitCode = 0;
     try {
@@ -101,6 +104,8 @@ int RunWindowed(Runtime& runtime, const WindowedOptions& options) {
         window->SwapBuffers();
     }
     engine.RemoveModule(renderer);
+    // The message box belongs to the window, which goes now.
+    runtime.platform().ReplaceAlert(std::make_unique<engine::AlertDialog>());
     return exitCode;
 }
 
