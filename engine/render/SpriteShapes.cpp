@@ -75,12 +75,16 @@ public:
           height_(height),
           texels_(static_cast<size_t>(width) * height) {}
 
-    // Covers what `distance` says is inside with `color`; the edge is one texel soft.
+    // Covers what `distance` says is inside with `color`; the edge is one texel soft. Only
+    // the texels inside `area` (lower left, upper right; y up) are looked at.
     template <class Distance>
-    Painter& Fill(Distance distance, Color color) {
-        for (int row = 0; row < height_; ++row) {
-            for (int x = 0; x < width_; ++x) {
-                Vector2 p{x + 0.5f, height_ - row - 0.5f};
+    Painter& Fill(Distance distance, Color color, Vector4 area = Vector4(0, 0, 1e9f, 1e9f)) {
+        int x0 = std::max(0, static_cast<int>(area.x)), x1 = std::min(width_, int(area.z) + 1);
+        int y0 = std::max(0, static_cast<int>(area.y)), y1 = std::min(height_, int(area.w) + 1);
+        for (int y = y0; y < y1; ++y) {
+            int row = height_ - 1 - y;
+            for (int x = x0; x < x1; ++x) {
+                Vector2 p{x + 0.5f, y + 0.5f};
                 float cover = std::clamp(0.5f - distance(p), 0.0f, 1.0f) * color.a;
                 if (cover <= 0) continue;
                 Vector4& texel = texels_[static_cast<size_t>(row) * width_ + x];
@@ -349,21 +353,25 @@ void DrawLettering(Painter& painter, const Font& font, std::string_view text) {
         }
         pen += font.Advance(glyph) * scale;
     }
-    // The outline is the ink grown by a disc, its edge kept soft.
+    // The outline is the ink grown by a disc, its edge kept soft: each inked texel spreads
+    // over its neighbours.
+    constexpr int kSide = 2 * kOutline + 1;
+    float reach[kSide * kSide];
+    for (int dy = -kOutline; dy <= kOutline; ++dy)
+        for (int dx = -kOutline; dx <= kOutline; ++dx)
+            reach[(dy + kOutline) * kSide + dx + kOutline] =
+                std::clamp(kOutline + 0.5f - std::hypot(float(dx), float(dy)), 0.0f, 1.0f);
     std::vector<float> outline(ink.size(), 0);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            float best = 0;
-            for (int dy = -kOutline; dy <= kOutline && best < 1; ++dy) {
-                for (int dx = -kOutline; dx <= kOutline; ++dx) {
-                    int sx = x + dx, sy = y + dy;
-                    if (sx < 0 || sy < 0 || sx >= width || sy >= height) continue;
-                    float reach =
-                        std::clamp(kOutline + 0.5f - std::hypot(float(dx), float(dy)), 0.0f, 1.0f);
-                    best = std::max(best, ink[static_cast<size_t>(sy) * width + sx] * reach);
+            float here = ink[static_cast<size_t>(y) * width + x];
+            if (here <= 0) continue;
+            for (int dy = std::max(-kOutline, -y); dy <= std::min(kOutline, height - 1 - y); ++dy)
+                for (int dx = std::max(-kOutline, -x); dx <= std::min(kOutline, width - 1 - x);
+                     ++dx) {
+                    float& texel = outline[static_cast<size_t>(y + dy) * width + x + dx];
+                    texel = std::max(texel, here * reach[(dy + kOutline) * kSide + dx + kOutline]);
                 }
-            }
-            outline[static_cast<size_t>(y) * width + x] = best;
         }
     }
     painter.FillCoverage(outline, {0.08f, 0.16f, 0.36f, 1}).FillCoverage(ink, kWhite);
@@ -381,11 +389,12 @@ SpriteImage DrawLogo(const Font* lettering) {
         float arc = std::abs(Circle(p, {330, -400}, 538)) - 3;
         return Both(arc, Both(p.x - 266, 150 - p.x));
     };
+    const Vector4 around(centre.x - 80, centre.y - 80, centre.x + 80, centre.y + 80);
     Painter painter("logo", 512, 256);
-    painter.Fill(trail, {1, 1, 1, 0.85f})
-        .Fill(plane, {1.0f, 0.56f, 0.12f, 1})
-        .Fill(cockpit, {0.12f, 0.28f, 0.52f, 1})
-        .Fill(propeller, {0.2f, 0.2f, 0.22f, 1});
+    painter.Fill(trail, {1, 1, 1, 0.85f}, {145, 95, 270, 145})
+        .Fill(plane, {1.0f, 0.56f, 0.12f, 1}, around)
+        .Fill(cockpit, {0.12f, 0.28f, 0.52f, 1}, around)
+        .Fill(propeller, {0.2f, 0.2f, 0.22f, 1}, around);
     if (lettering) DrawLettering(painter, *lettering, "SKYLARK");
     return painter.Finish();
 }
