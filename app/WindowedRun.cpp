@@ -5,6 +5,7 @@
 #include "app/Window.h"
 
 #include "engine/render/GlRenderer.h"
+#include "engine/render/UiRenderer.h"
 
 #include <SDL2/SDL.h>
 
@@ -57,7 +58,8 @@ int RunWindowed(Runtime& runtime, const WindowedOptions& options) {
         return 1;
     }
     engine::GlRenderer renderer;
-    if (!renderer.Initialize(error)) {
+    engine::UiRenderer interface;
+    if (!renderer.Initialize(error) || !interface.Initialize(error)) {
         std::fprintf(stderr, "skylark: cannot draw: %s\n", error.c_str());
         return 1;
     }
@@ -66,11 +68,13 @@ int RunWindowed(Runtime& runtime, const WindowedOptions& options) {
     InputDevices devices(input);
     auto resize = [&](int width, int height) {
         renderer.SetFramebufferSize(width, height);
+        interface.SetFramebufferSize(width, height);
         input.SetScreenSize(width, height);
     };
     resize(window->drawableWidth(), window->drawableHeight());
     window->onResized = resize;
     engine.AddModule(renderer);
+    engine.AddModule(interface);  // drawn over the scene
     // Screenshots never stop for a dialog; a player's window shows the real one.
     if (!takingScreenshot) runtime.platform().ReplaceAlert(std::make_unique<MessageBoxAlert>(window->sdlWindow()));
 
@@ -103,6 +107,7 @@ int RunWindowed(Runtime& runtime, const WindowedOptions& options) {
         }
         window->SwapBuffers();
     }
+    engine.RemoveModule(interface);
     engine.RemoveModule(renderer);
     // The message box belongs to the window, which goes now.
     runtime.platform().ReplaceAlert(std::make_unique<engine::AlertDialog>());
