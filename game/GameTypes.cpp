@@ -11,7 +11,11 @@
 #include "game/aircraft/AeroplaneController.h"
 #include "game/aircraft/AirplaneUserControl.h"
 #include "game/level/ActivateOnTakeOff.h"
+#include "game/level/Collectible.h"
+#include "game/level/CollectibleCounter.h"
 #include "game/level/FuelController.h"
+#include "game/level/GameProgressTracker.h"
+#include "game/level/LevelCompleteController.h"
 #include "game/level/PauseButton.h"
 #include "game/level/PauseController.h"
 #include "game/level/PickupSphere.h"
@@ -36,6 +40,10 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Add<Skylark::FuelController>("FuelController");
     types.Add<Skylark::PickupSphere>("PickupSphere");
     types.Add<Skylark::RevivePermissionProvider>("RevivePermissionProvider");
+    types.Add<Skylark::Collectible>("Collectible");
+    types.Add<Skylark::CollectibleCounter>("CollectibleCounter");
+    types.Add<Skylark::GameProgressTracker>("GameProgressTracker");
+    types.Add<Skylark::LevelCompleteController>("LevelCompleteController");
     types.Add<Skylark::AeroplaneController>("AeroplaneController");
     types.Add<Skylark::AirplaneUserControl>("AirplaneUserControl");
     types.Add<CameraFollow>("CameraFollow");

@@ -1,5 +1,10 @@
 #include "game/level/PickupSphere.h"
 
+#include "game/level/Collectible.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+
 namespace Skylark {
 
 void PickupSphere::OnTriggerEnter(engine::Collider&) {
@@ -10,10 +15,13 @@ void PickupSphere::OnTriggerEnter(engine::Collider&) {
         target_pickup_type = pickup_type;
         OnCollectEvent.Raise();
     }
+    if (collectible) collectible->Collect();
+    if (auto* sound = gameObject().GetComponentInParent<engine::AudioSource>()) sound->Play();
 }
 
 void PickupSphere::Reflect(engine::TypeBuilder<PickupSphere>& type) {
     type.Field("pickup_type", &PickupSphere::pickup_type)
+        .Field("collectible", &PickupSphere::collectible)
         .PrivateField("_activated", &PickupSphere::_activated);
 }
 

@@ -4,11 +4,14 @@
 #include "game/core/EventChannel.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 
 #include <cstdint>
 
 namespace Skylark {
+
+class Collectible;
 
 class PickupSphere : public engine::Behaviour {
 public:
@@ -16,10 +19,13 @@ public:
 
     // 0 star, 1 diamond; any other type counts for completion and fuel only.
     int32_t pickup_type = 0;
+    // How the pickup shows its collection; may be empty.
+    engine::Ref<Collectible> collectible;
 
     // The type of the pickup being collected, for the collect handlers to read.
     static inline int32_t target_pickup_type = 0;
-    static inline EventChannel<PickupSphere, OnCollectAction> OnCollectEvent{"PickupSphere.OnCollectEvent"};
+    static inline EventChannel<PickupSphere, OnCollectAction> OnCollectEvent{
+        "PickupSphere.OnCollectEvent"};
 
     void OnTriggerEnter(engine::Collider& other) override;
 

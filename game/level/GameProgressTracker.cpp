@@ -1,0 +1,259 @@
+#include "game/level/GameProgressTracker.h"
+
+#include "game/core/MainManager.h"
+#include "game/level/PickupSphere.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <string>
+
+namespace Skylark {
+
+namespace {
+constexpr int32_t kLivesAtStart = 3;
+constexpr int32_t kStarPoints = 100;
+constexpr int32_t kDiamondPoints = 500;
+constexpr int32_t kStarType = 0;
+constexpr int32_t kDiamondType = 1;
+constexpr float kTutorialDelaySeconds = 1;
+constexpr float kTutorialSeconds = 5;
+constexpr float kCounterFadeSeconds = 5;
+}  // namespace
+
+void GameProgressTracker::Start() {
+    m_MainManager = MainManager::Instance();
+    hub().ResetLevelFlags();
+    SelectAircraft();
+    LoadTotals();
+    ResetLives();
+    FindPickupCounter();
+    CountPickups();
+    PickupSphere::OnCollectEvent.Subscribe({this, &GameProgressTracker::RegisterPickup});
+    SetActive(controls_back, true);
+    SetActive(controls_done, false);
+    OfferTutorial();
+}
+
+void GameProgressTracker::Update() {
+    MainManager& state = hub();
+    // After the level has ended a reset costs nothing; the request waits for the next level.
+    if (state.bLostLife && !state.bFailed) {
+        TakeLife();
+        state.bLostLife = false;
+    }
+    if (state.bGiveLife) {
+        GiveLife();
+        state.bGiveLife = false;
+    }
+}
+
+void GameProgressTracker::OnDestroy() {
+    PickupSphere::OnCollectEvent.Unsubscribe({this, &GameProgressTracker::RegisterPickup});
+}
+
+void GameProgressTracker::ShowTutorial() {
+    hub().bInfo = true;
+    SetActive(info_popup, true);
+    Invoke("HideTutorial", kTutorialSeconds);
+}
+
+void GameProgressTracker::HideTutorial() {
+    MainManager& state = hub();
+    if (!state.bInfo) return;
+    state.bInfo = false;
+    SetActive(info_popup, false);
+}
+
+void GameProgressTracker::ShowControls() {
+    SetActive(controls_back, false);
+    SetActive(controls_done, true);
+    SetActive(controls, true);
+    engine::Time::SetTimeScale(0);
+}
+
+void GameProgressTracker::HideControls() {
+    engine::Time::SetTimeScale(1);
+    SetActive(controls_back, true);
+    SetActive(controls_done, false);
+    SetActive(controls, false);
+}
+
+void GameProgressTracker::SelectAircraft() {
+    MainManager& state = hub();
+    state.iSelectedCar = engine::Prefs::GetInt("SELECTED_CAR", 0);
+    const engine::Ref<engine::GameObject> planes[] = {plane1, plane2, plane3, plane4, plane5};
+    for (const auto& plane : planes)
+        SetActive(plane, false);
+    if (state.iSelectedCar >= 0 && state.iSelectedCar < 5)
+        SetActive(planes[state.iSelectedCar], true);
+}
+
+void GameProgressTracker::LoadTotals() {
+    MainManager& state = hub();
+    state.iTotalStar = engine::Prefs::GetInt("TOTAL_STAR", 0);
+    SetText(starsText, std::to_string(state.iTotalStar));
+    state.iTotalScore = engine::Prefs::GetInt("TOTAL_SCORE", 0);
+    state.iTotalDiamond = engine::Prefs::GetInt("TOTAL_DIAMOND", 0);
+    SetText(diamondsText, std::to_string(state.iTotalDiamond));
+}
+
+void GameProgressTracker::ResetLives() {
+    life = kLivesAtStart;
+    SetActive(life1, true);
+    SetActive(life2, true);
+    SetActive(life3, true);
+}
+
+void GameProgressTracker::FindPickupCounter() {
+    auto textNamed = [](const char* name) -> engine::Text* {
+        engine::GameObject* object = engine::GameObject::Find(name);
+        return object ? object->GetComponent<engine::Text>() : nullptr;
+    };
+    if (!pickupsCurrentText) pickupsCurrentText = textNamed("PickupsCurrent");
+    if (!pickupsTotalText) pickupsTotalText = textNamed("PickupsTotal");
+    if (!pickupIconImage) {
+        engine::GameObject* icon = engine::GameObject::Find("PickupIcon");
+        pickupIconImage = icon ? icon->GetComponent<engine::Image>() : nullptr;
+    }
+}
+
+void GameProgressTracker::CountPickups() {
+    // Pickups switched on later (after take-off) are not in the total, but count when collected.
+    _numPickupsTotal = static_cast<int32_t>(engine::FindObjectsOfType<PickupSphere>().size());
+    SetText(pickupsTotalText, std::to_string(_numPickupsTotal));
+}
+
+void GameProgressTracker::OfferTutorial() {
+    if (engine::Prefs::GetInt("TUTORIAL", 0) != 0) return;
+    Invoke("ShowTutorial", kTutorialDelaySeconds);
+    // Stored at once: the tutorial is offered once per installation, even when the level is
+    // left before it shows.
+    engine::Prefs::SetInt("TUTORIAL", 1);
+}
+
+void GameProgressTracker::RegisterPickup() {
+    engine::Log::Info("RegisterPickup: " + std::to_string(PickupSphere::target_pickup_type));
+    AddToTotals(PickupSphere::target_pickup_type);
+    if (_numPickupsCollected == 0) ShowPickupCounter();
+    ++_numPickupsCollected;
+    SetText(pickupsCurrentText, std::to_string(_numPickupsCollected));
+    if (_numPickupsCollected >= _numPickupsTotal) RegisterLevelComplete();
+}
+
+void GameProgressTracker::AddToTotals(int32_t pickupType) {
+    MainManager& state = hub();
+    if (pickupType == kStarType) {
+        ++state.iTotalStar;
+        SetText(starsText, std::to_string(state.iTotalStar));
+        state.iCurrentScore += kStarPoints;
+    } else if (pickupType == kDiamondType) {
+        ++state.iTotalDiamond;
+        SetText(diamondsText, std::to_string(state.iTotalDiamond));
+        state.iCurrentScore += kDiamondPoints;
+    } else {
+        return;
+    }
+    SetText(scoreText, "SCORE: " + std::to_string(state.iCurrentScore));
+}
+
+void GameProgressTracker::ShowPickupCounter() {
+    engine::Graphic* counter[] = {pickupIconImage.get(), pickupsCurrentText.get(),
+                                  pickupsTotalText.get()};
+    for (engine::Graphic* graphic : counter) {
+        if (!graphic) continue;
+        graphic->SetEnabled(true);
+        graphic->SetDrawnAlpha(0);
+        graphic->CrossFadeAlpha(1, kCounterFadeSeconds);
+    }
+}
+
+void GameProgressTracker::TakeLife() {
+    --life;
+    SetActive(life1, false);
+    SetActive(life2, false);
+    SetActive(life3, false);
+    if (life == 1) SetActive(life1, true);
+    if (life == 2) {
+        SetActive(life1, true);
+        SetActive(life2, true);
+    }
+    if (life == 0) hub().bGameOver = true;
+}
+
+void GameProgressTracker::GiveLife() {
+    life = 1;
+    SetActive(life1, true);
+    SetActive(life2, false);
+    SetActive(life3, false);
+}
+
+MainManager& GameProgressTracker::hub() {
+    // The hub held since the level start, or the current one should that one have gone.
+    if (!m_MainManager) m_MainManager = MainManager::Instance();
+    return *m_MainManager;
+}
+
+void GameProgressTracker::SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+void GameProgressTracker::SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
+    if (text) text->text = value;
+}
+
+void GameProgressTracker::Reflect(engine::TypeBuilder<GameProgressTracker>& type) {
+    using T = GameProgressTracker;
+    type.Field("pickupsCurrentText", &T::pickupsCurrentText)
+        .Field("pickupsTotalText", &T::pickupsTotalText)
+        .Field("pickupIconImage", &T::pickupIconImage)
+        .Field("starsText", &T::starsText)
+        .Field("diamondsText", &T::diamondsText)
+        .Field("scoreText", &T::scoreText)
+        .Field("life1", &T::life1)
+        .Field("life2", &T::life2)
+        .Field("life3", &T::life3)
+        .Field("plane1", &T::plane1)
+        .Field("plane2", &T::plane2)
+        .Field("plane3", &T::plane3)
+        .Field("plane4", &T::plane4)
+        .Field("plane5", &T::plane5)
+        .Field("controls", &T::controls)
+        .Field("controls_back", &T::controls_back)
+        .Field("controls_done", &T::controls_done)
+        .Field("info_popup", &T::info_popup)
+        .Field("completed", &T::completed)
+        .Field("failed", &T::failed)
+        .Field("completedButtons", &T::completedButtons)
+        .Field("failedButtons", &T::failedButtons)
+        .Field("highscore", &T::highscore)
+        .Field("endScoreText", &T::endScoreText)
+        .Field("endTotalScoreText", &T::endTotalScoreText)
+        .Field("winPopup", &T::winPopup)
+        .Field("lives", &T::lives)
+        .Field("fuel", &T::fuel)
+        .Field("item", &T::item)
+        .Field("pause", &T::pause)
+        .Field("mobile_controls", &T::mobile_controls)
+        .Field("leaderboardId", &T::leaderboardId)
+        .PrivateField("_numPickupsCollected", &T::_numPickupsCollected)
+        .PrivateField("_numPickupsTotal", &T::_numPickupsTotal)
+        .PrivateField("life", &T::life)
+        .PrivateField("m_MainManager", &T::m_MainManager)
+        .Method("ShowTutorial", &T::ShowTutorial)
+        .Method("HideTutorial", &T::HideTutorial)
+        .Method("ShowControls", &T::ShowControls)
+        .Method("HideControls", &T::HideControls)
+        .Method("RegisterLevelComplete", &T::RegisterLevelComplete)
+        .Method("GoMainMenu", &T::GoMainMenu)
+        .Method("GoNext", &T::GoNext)
+        .Method("Restart", &T::Restart)
+        .Method("ShowLeaderboard", &T::ShowLeaderboard);
+}
+
+}  // namespace Skylark
