@@ -54,6 +54,12 @@ void EventSystem::PollInput() {
     std::vector<PointerEvent> events = input->state().pointerEvents;
     for (const PointerEvent& event : events)
         Route(event);
+    // Hovering needs a mouse that has been moved; a phone has none.
+    const auto& state = input->state();
+    if (state.mouseDelta.x != 0 || state.mouseDelta.y != 0) mouseSeen_ = true;
+    bool hovering = mouseSeen_ && !Application::isMobilePlatform();
+    Graphic* under = hovering ? RaycastTopmost(state.mousePosition) : nullptr;
+    hovered_ = under ? &under->gameObject() : nullptr;
 }
 
 void EventSystem::Route(const PointerEvent& event) {

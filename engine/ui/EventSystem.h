@@ -41,6 +41,8 @@ class EventSystem : public EngineModule {
     // Whether the pointer is over a graphic that catches pointers: -1 is the mouse, other ids
     // are touches (a finger id that is not down is over nothing).
     bool IsPointerOverGameObject(int pointerId = -1) const;
+    // The object of the topmost graphic under the mouse this frame (desktop hover), or null.
+    GameObject* hovered() const { return hovered_.get(); }
     // The topmost graphic that catches a pointer at this screen point, or null.
     Graphic* RaycastTopmost(Vector2 screenPoint) const;
     // Every graphic there, front to back.
@@ -66,6 +68,8 @@ class EventSystem : public EngineModule {
     PointerEventData DataFor(int id, const Pointer& pointer, Vector2 delta) const;
 
     std::map<int, Pointer> pointers_;
+    Ref<GameObject> hovered_;
+    bool mouseSeen_ = false;
     EventSystem* previous_ = nullptr;
     bool reportedOrder_ = false;
 };

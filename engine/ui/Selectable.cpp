@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -9,6 +10,7 @@ void Selectable::Reflect(TypeBuilder<Selectable>& type) {
     type.Field("interactable", &Selectable::interactable)
         .Field("targetGraphic", &Selectable::targetGraphic)
         .Field("normalColor", &Selectable::normalColor)
+        .Field("highlightedColor", &Selectable::highlightedColor)
         .Field("pressedColor", &Selectable::pressedColor)
         .Field("disabledColor", &Selectable::disabledColor);
 }
@@ -39,7 +41,14 @@ bool Selectable::IsInteractable() const {
 
 Selectable::State Selectable::state() const {
     if (!IsInteractable()) return State::Disabled;
-    return pressed_ ? State::Pressed : State::Normal;
+    if (pressed_) return State::Pressed;
+    return IsHovered() ? State::Highlighted : State::Normal;
+}
+
+bool Selectable::IsHovered() const {
+    EventSystem* events = EventSystem::current();
+    GameObject* hovered = events ? events->hovered() : nullptr;
+    return hovered && hovered->transform().IsChildOf(transform());
 }
 
 Graphic* Selectable::graphic() const {
@@ -53,6 +62,9 @@ void Selectable::ApplyTint() {
     switch (state()) {
         case State::Normal:
             target->SetTint(normalColor);
+            break;
+        case State::Highlighted:
+            target->SetTint(highlightedColor);
             break;
         case State::Pressed:
             target->SetTint(pressedColor);

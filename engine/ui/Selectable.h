@@ -13,12 +13,14 @@ namespace engine {
 
 class Selectable : public Behaviour, public IPointerDownHandler, public IPointerUpHandler {
   public:
-    enum class State { Normal, Pressed, Disabled };
+    enum class State { Normal, Highlighted, Pressed, Disabled };
 
     bool interactable = true;
     // Tinted with the state's colour; the graphic on the same object when not set.
     Ref<Graphic> targetGraphic;
     Color normalColor{1, 1, 1, 1};
+    // While the mouse is over it (the desktop).
+    Color highlightedColor{0.92f, 0.92f, 0.92f, 1};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
@@ -32,6 +34,7 @@ class Selectable : public Behaviour, public IPointerDownHandler, public IPointer
 
     bool IsInteractable() const;
     State state() const;
+    bool IsHovered() const;
     Graphic* graphic() const;
 
   protected:

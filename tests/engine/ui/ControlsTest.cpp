@@ -50,6 +50,23 @@ TEST_F(ControlsTest, ButtonTintShowsPressedAndDisabled) {
     EXPECT_THAT(face->DrawColor().a, FloatNear(0.5f, 1e-6f));
 }
 
+TEST_F(ControlsTest, ButtonTintShowsTheMouseHoveringOverIt) {
+    auto* button = MakeControl<Button>("Play", {100, 100, 100, 100});
+    Graphic* face = button->graphic();
+    input.MouseMoveTo(150, 150);
+    Step();
+    EXPECT_EQ(button->state(), Selectable::State::Highlighted);
+    EXPECT_EQ(face->tint(), button->highlightedColor);
+    input.MouseMoveTo(20, 20);
+    Step();
+    EXPECT_EQ(face->tint(), button->normalColor);
+    Application::SetMobilePlatform(true);  // no hovering on a phone
+    input.MouseMoveTo(150, 150);
+    Step();
+    Application::SetMobilePlatform(false);
+    EXPECT_EQ(face->tint(), button->normalColor);
+}
+
 TEST_F(ControlsTest, PressOnADisabledButtonDoesNotClickIt) {
     auto* button = MakeControl<Button>("Play", {0, 0, 100, 100});
     int clicks = 0;
