@@ -22,7 +22,7 @@ enum class CameraClearFlags {
 };
 
 class Camera : public Behaviour {
-  public:
+public:
     float fieldOfView = 60.0f;  // vertical, in degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
@@ -47,7 +47,7 @@ class Camera : public Behaviour {
     // Camera space (+Z forward) to clip space, for a viewport of this width / height.
     glm::mat4 ProjectionMatrix(float aspect) const;
 
-  private:
+private:
     static EnabledList<Camera>& enabledList();
     int listSlot_ = -1;
 };

@@ -13,7 +13,7 @@ namespace engine {
 
 template <class T>
 class EnabledList final : public ProcessState {
-  public:
+public:
     // `slot` is the member in which each item keeps its place in the list (-1 when absent).
     EnabledList(std::string what, int T::*slot) : what_(std::move(what)), slot_(slot) {}
 
@@ -44,7 +44,7 @@ class EnabledList final : public ProcessState {
         return std::to_string(items_.size()) + " enabled " + what_;
     }
 
-  private:
+private:
     std::string what_;
     int T::*slot_;
     std::vector<T*> items_;

@@ -1,7 +1,11 @@
 #pragma once
-// The OpenGL renderer, as an engine module: each frame it draws every enabled MeshRenderer from
-// every enabled Camera, cameras in depth order, each into its viewport with its clear flags;
-// opaque shapes first, then transparent ones from the farthest to the nearest.
+// The OpenGL renderer, as an engine module: each frame it draws the scene from every enabled
+// Camera, cameras in depth order, each into its viewport with its clear flags: the sky, opaque
+// shapes (batched: one draw call for all visible shapes of the same mesh and pattern), blob
+// shadows, then everything see-through (transparent shapes, trails, particles) from the
+// farthest to the nearest. A camera with an image effect enabled on it (Bloom,
+// ColorCorrection, NoiseAndScratches) draws into a picture of its own first, which the
+// effects then write into its viewport.
 //
 // It draws into the default framebuffer of the GL context that is current (the window's); the
 // application shows the frame by swapping the window's buffers after Engine::Frame.
@@ -25,7 +29,6 @@
 namespace engine {
 
 class Camera;
-class MeshRenderer;
 
 struct Rgb {
     uint8_t r = 0, g = 0, b = 0;
@@ -42,14 +45,16 @@ struct RgbImage {
     Rgb At(int x, int y) const;
 };
 
-// What the last frame drew.
+// What the last frame drew, summed over the cameras.
 struct RenderStats {
-    int cameras = 0;    // cameras that drew into a non-empty viewport
-    int drawCalls = 0;  // shapes drawn, summed over the cameras
+    int cameras = 0;     // cameras that drew into a non-empty viewport
+    int drawCalls = 0;   // draw calls of the scene: shape batches, shadows, trails, particles
+    int shapes = 0;      // mesh renderers drawn
+    int postPasses = 0;  // full-screen passes of the image effects
 };
 
 class GlRenderer : public EngineModule {
-  public:
+public:
     GlRenderer();
     // Frees the GL objects: destroy the renderer while its context is still current.
     ~GlRenderer() override;
@@ -75,22 +80,19 @@ class GlRenderer : public EngineModule {
     void OnSceneLoaded(Scene& scene) override;
 
     const RenderStats& lastFrame() const { return stats_; }
+    // Waits until the GPU (or the software rasteriser) has finished the frame: for measuring.
+    void Finish() const;
 
     // The default framebuffer as it is now: call after Engine::Frame and before the swap.
     bool ReadPixels(RgbImage& image, std::string& error) const;
     // The same pixels as a PNG file.
     bool SaveScreenshot(const std::string& path, std::string& error) const;
 
-  private:
+private:
     struct Gl;
-    struct Viewport;
     void DrawCamera(const Camera& camera);
-    void Clear(const Camera& camera, const Viewport& viewport);
+    void DrawScene(const Camera& camera, float aspect);
     void DrawSky(const glm::mat4& projection, const glm::mat4& view);
-    void SetFrameUniforms(const glm::mat4& viewProjection, const Vector3& cameraPosition);
-    void DrawOpaque();
-    void DrawTransparent(const Vector3& cameraPosition);
-    void DrawShape(const MeshRenderer& renderer, const glm::mat4& model);
 
     std::unique_ptr<Gl> gl_;
     RenderSettings settings_;

@@ -10,15 +10,30 @@ namespace engine::gl {
 const char* const kMeshVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aEmissive;
+// Per shape drawn: its placement, colour, glow and pattern tiling (in iEmissive.w).
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iEmissive;
 uniform mat4 uViewProjection;
 out vec3 vWorldPosition;
 out vec3 vNormal;
+out vec4 vColor;
+out vec3 vEmissive;
+out vec2 vPatternPosition;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = iModel * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = transpose(inverse(mat3(iModel))) * aNormal;
+    vColor = iColor * aColor;
+    vEmissive = iEmissive.rgb + aEmissive.rgb;
+    // The pattern lies across the face's main direction in the mesh's own axes, so that it
+    // sticks to a moving shape; faces are flat, so all three corners choose alike.
+    vec3 facing = abs(aNormal);
+    vec2 across = facing.x >= facing.y && facing.x >= facing.z ? aPosition.zy
+                : (facing.y >= facing.z ? aPosition.xz : aPosition.xy);
+    vPatternPosition = across * iEmissive.w;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -26,8 +41,10 @@ void main() {
 const char* const kMeshFragmentShader = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
-uniform vec4 uColor;
-uniform vec3 uEmissive;
+in vec4 vColor;
+in vec3 vEmissive;
+in vec2 vPatternPosition;
+uniform sampler2D uPattern;  // plain white when the shape has none
 uniform vec3 uCameraPosition;
 uniform vec3 uSunDirection;  // unit, the way the light travels
 uniform vec3 uSunLight;      // colour times intensity
@@ -41,10 +58,46 @@ void main() {
     vec3 normal = normalize(vNormal);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
     float sun = max(dot(normal, -uSunDirection), 0.0);
-    vec3 lit = uColor.rgb * (ambient + uSunLight * sun) + uEmissive;
+    vec3 albedo = vColor.rgb * texture(uPattern, vPatternPosition).rgb;
+    vec3 lit = albedo * (ambient + uSunLight * sun) + vEmissive;
     float distanceToCamera = length(vWorldPosition - uCameraPosition);
     float fog = clamp((distanceToCamera - uFogStart) * uFogInverseRange, 0.0, 1.0);
-    fragColor = vec4(mix(lit, uFogColor, fog), uColor.a);
+    fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
+}
+)";
+
+const char* const kEffectVertexShader = R"(
+layout(location = 0) in vec3 aPosition;  // in the world
+layout(location = 1) in vec2 aCorner;    // -1..1 across the quad (or the ribbon, in y)
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform float uFogStart;
+uniform float uFogInverseRange;
+out vec2 vCorner;
+out vec4 vColor;
+out float vFog;
+void main() {
+    vCorner = aCorner;
+    vColor = aColor;
+    vFog = clamp((length(aPosition - uCameraPosition) - uFogStart) * uFogInverseRange, 0.0, 1.0);
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kEffectFragmentShader = R"(
+in vec2 vCorner;
+in vec4 vColor;
+in float vFog;
+uniform float uSolidInside;  // the part of the radius that is fully opaque before it fades
+uniform float uFadeInFog;    // 1: fades out in fog (glows, shadows); 0: takes the fog colour
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+    float edge = 1.0 - smoothstep(uSolidInside, 1.0, length(vCorner));
+    vec3 rgb = mix(mix(vColor.rgb, uFogColor, vFog), vColor.rgb, uFadeInFog);
+    float alpha = vColor.a * edge * mix(1.0, 1.0 - vFog, uFadeInFog);
+    fragColor = vec4(rgb, alpha);
 }
 )";
 

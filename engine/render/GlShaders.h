@@ -8,12 +8,28 @@
 
 namespace engine::gl {
 
-// Lit, fogged shapes: attribute 0 is the position, 1 the face normal.
+// Lit, fogged, patterned shapes, drawn instanced: attributes 0-3 are the vertex's position,
+// face normal, colour and glow; 4-9 the instance's placement (4 columns), colour and glow with
+// its pattern tiling.
 extern const char* const kMeshVertexShader;
 extern const char* const kMeshFragmentShader;
+// Soft camera-facing quads, ribbons and ground discs in world space: attribute 0 is the
+// position, 1 the corner (-1..1), 2 the colour.
+extern const char* const kEffectVertexShader;
+extern const char* const kEffectFragmentShader;
 // The sky gradient, drawn as one triangle over the viewport with no attributes.
 extern const char* const kSkyVertexShader;
 extern const char* const kSkyFragmentShader;
+// Image effects: one triangle over the target with no attributes (vUv 0..1 across it).
+extern const char* const kFullScreenVertexShader;
+// The glowing part of the picture at a half of its size.
+extern const char* const kBrightPassFragmentShader;
+// A copy, filtered down to the target's size.
+extern const char* const kDownsampleFragmentShader;
+// One direction of a Gaussian blur.
+extern const char* const kBlurFragmentShader;
+// The picture, its glow, colour correction and film noise, onto the screen.
+extern const char* const kCompositeFragmentShader;
 
 // Compiles and links a program for the current context; 0 with `error` set on failure.
 unsigned BuildProgram(const char* vertexSource, const char* fragmentSource, const char* label,

@@ -1,29 +1,44 @@
 #pragma once
-// Draws one of the built-in shapes at its object's transform, in a flat colour lit by the
-// scene's sun and ambient light, plus a glow of its own that no light changes.
+// Draws a mesh at its object's transform: one of the built-in shapes, or a mesh built in code
+// (terrain, a composite model), in a colour lit by the scene's sun and ambient light, plus a
+// glow of its own that no light changes, optionally patterned and see-through.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/ProceduralTextures.h"
 
+#include <memory>
 #include <vector>
 
 namespace engine {
 
 template <class T>
 class EnabledList;
+class Mesh;
 
 class MeshRenderer : public Behaviour {
-  public:
+public:
     MeshShape mesh = MeshShape::Box;
+    // Multiplies the mesh's own vertex colours (white on the built-in shapes).
     Color color{1, 1, 1, 1};
     // Added after lighting: a black emissive colour glows not at all.
     Color emissiveColor{0, 0, 0, 1};
     // Blended with what is behind it by the colour's alpha, drawn after every opaque shape.
     bool transparent = false;
+    // A pattern that multiplies the colour, laid along the mesh's own axes from each face's
+    // main direction; textureScale tiles per unit of the mesh (per shape on a built-in shape,
+    // per metre on terrain and built models).
+    ProceduralTexture texture = ProceduralTexture::None;
+    float textureScale = 1.0f;
+    // A mesh built in code; when set it is drawn instead of `mesh`. Not part of scene files:
+    // the component that builds it (Terrain, ModelRenderer) sets it again after loading.
+    std::shared_ptr<const Mesh> sharedMesh;
 
     static void Reflect(TypeBuilder<MeshRenderer>& type);
+    // The names of the built-in shapes in scene files, in the order of MeshShape.
+    static const EnumNames& shapeNames();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -31,7 +46,11 @@ class MeshRenderer : public Behaviour {
     // Enabled renderers on active objects, in no particular order.
     static const std::vector<MeshRenderer*>& allRenderers();
 
-  private:
+    // The sphere around what is drawn, in the object's own axes.
+    Vector3 localBoundsCentre() const;
+    float localBoundsRadius() const;
+
+private:
     static EnabledList<MeshRenderer>& enabledList();
     int listSlot_ = -1;
 };

@@ -14,10 +14,10 @@ constexpr int kRoundSegments = 16;  // around the Y axis of cylinders, cones and
 constexpr int kCapsuleCapRings = 4;
 constexpr int kSphereSubdivisions = 2;
 
-using Mesh = std::vector<MeshVertex>;
+using Triangles = std::vector<MeshVertex>;
 
 // Adds a triangle whose winding and normal face `outward`.
-void AddTriangle(Mesh& mesh, Vector3 a, Vector3 b, Vector3 c, const Vector3& outward) {
+void AddTriangle(Triangles& mesh, Vector3 a, Vector3 b, Vector3 c, const Vector3& outward) {
     Vector3 normal = glm::cross(b - a, c - a);
     if (glm::dot(normal, outward) < 0) {
         std::swap(b, c);
@@ -30,18 +30,18 @@ void AddTriangle(Mesh& mesh, Vector3 a, Vector3 b, Vector3 c, const Vector3& out
 }
 
 // For shapes that are convex around the origin: the triangle's centre points outward.
-void AddConvexTriangle(Mesh& mesh, const Vector3& a, const Vector3& b, const Vector3& c) {
+void AddConvexTriangle(Triangles& mesh, const Vector3& a, const Vector3& b, const Vector3& c) {
     AddTriangle(mesh, a, b, c, a + b + c);
 }
 
-void AddQuad(Mesh& mesh, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
-             const Vector3& outward) {
+void AddQuad(Triangles& mesh, const Vector3& a, const Vector3& b, const Vector3& c,
+             const Vector3& d, const Vector3& outward) {
     AddTriangle(mesh, a, b, c, outward);
     AddTriangle(mesh, a, c, d, outward);
 }
 
-Mesh BuildBox() {
-    Mesh mesh;
+Triangles BuildBox() {
+    Triangles mesh;
     for (int axis = 0; axis < 3; ++axis) {
         for (float side : {-0.5f, 0.5f}) {
             Vector3 normal{0, 0, 0};
@@ -63,8 +63,8 @@ Vector3 RingPoint(float radius, float y, int segment) {
 }
 
 // Turns a profile (radius, height), from the bottom to the top, around the Y axis.
-Mesh BuildLathe(const std::vector<Vector2>& profile) {
-    Mesh mesh;
+Triangles BuildLathe(const std::vector<Vector2>& profile) {
+    Triangles mesh;
     for (size_t i = 0; i + 1 < profile.size(); ++i) {
         const Vector2 low = profile[i], high = profile[i + 1];
         for (int s = 0; s < kRoundSegments; ++s) {
@@ -77,7 +77,7 @@ Mesh BuildLathe(const std::vector<Vector2>& profile) {
     return mesh;
 }
 
-Mesh BuildCapsule() {
+Triangles BuildCapsule() {
     const float radius = 0.25f, halfStraight = 0.25f;
     std::vector<Vector2> profile;
     for (int ring = 0; ring <= kCapsuleCapRings; ++ring) {  // bottom pole up to the equator
@@ -93,7 +93,7 @@ Mesh BuildCapsule() {
     return BuildLathe(profile);
 }
 
-Mesh BuildSphere() {
+Triangles BuildSphere() {
     const float t = (1 + std::sqrt(5.0f)) / 2;
     std::vector<Vector3> points = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
                                    {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
@@ -119,19 +119,43 @@ Mesh BuildSphere() {
         }
         faces = std::move(finer);
     }
-    Mesh mesh;
+    Triangles mesh;
     for (const auto& [a, b, c] : faces)
         AddConvexTriangle(mesh, points[a], points[b], points[c]);
     return mesh;
 }
 
-Mesh BuildFlatSquare(const Vector3& u, const Vector3& v, const Vector3& normal) {
-    Mesh mesh;
+Triangles BuildFlatSquare(const Vector3& u, const Vector3& v, const Vector3& normal) {
+    Triangles mesh;
     AddQuad(mesh, -u - v, u - v, u + v, -u + v, normal);
     return mesh;
 }
 
+// Two faces back to back, so that the disc shows from either side; back-face culling keeps
+// only the one facing the camera, so they never fight over depth.
+Triangles BuildDisc() {
+    constexpr int kDiscSegments = 24;
+    Triangles mesh;
+    for (int segment = 0; segment < kDiscSegments; ++segment) {
+        auto rim = [](int step) {
+            float angle = 2 * Mathf::PI * static_cast<float>(step) / kDiscSegments;
+            return Vector3{0.5f * std::cos(angle), 0, 0.5f * std::sin(angle)};
+        };
+        Vector3 a = rim(segment), b = rim(segment + 1);
+        AddTriangle(mesh, Vec3::zero, a, b, Vec3::up);
+        AddTriangle(mesh, Vec3::zero, a, b, -Vec3::up);
+    }
+    return mesh;
+}
+
 }  // namespace
+
+Color32 Color32::From(const Color& color) {
+    auto byte = [](float value) {
+        return static_cast<uint8_t>(std::lround(Mathf::Clamp01(value) * 255.0f));
+    };
+    return {byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
+}
 
 std::vector<MeshVertex> BuildMeshShape(MeshShape shape) {
     switch (shape) {
@@ -149,6 +173,8 @@ std::vector<MeshVertex> BuildMeshShape(MeshShape shape) {
             return BuildFlatSquare({0.5f, 0, 0}, {0, 0, 0.5f}, Vec3::up);
         case MeshShape::Quad:
             return BuildFlatSquare({0.5f, 0, 0}, {0, 0.5f, 0}, -Vec3::forward);
+        case MeshShape::Disc:
+            return BuildDisc();
     }
     return {};
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -19,12 +20,25 @@ enum class MeshShape {
     Capsule,   // diameter 0.5, height 1 along Y (tip to tip)
     Plane,     // 1 x 1 in XZ at y = 0, seen from above (+Y)
     Quad,      // 1 x 1 in XY at z = 0, seen from the front (-Z, facing a camera looking along +Z)
+    Disc,      // diameter 1 in XZ at y = 0, seen from above and below (a propeller's blur)
 };
-inline constexpr int kMeshShapeCount = 7;
+inline constexpr int kMeshShapeCount = 8;
+
+// A colour in bytes, as a vertex carries it.
+struct Color32 {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    bool operator==(const Color32&) const = default;
+    // Each channel clamped to 0..1 and rounded.
+    static Color32 From(const Color& color);
+};
 
 struct MeshVertex {
     Vector3 position;
     Vector3 normal;  // the face normal, pointing out of the shape
+    // Multiplies the renderer's colour: white for the built-in shapes, baked by mesh builders.
+    Color32 color{};
+    // Glow of the vertex's own, added to the renderer's emissive colour (alpha unused).
+    Color32 emissive{0, 0, 0, 0};
 };
 
 // Three vertices per triangle. Seen from outside, a triangle's corners turn clockwise in the

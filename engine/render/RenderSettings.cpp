@@ -8,14 +8,14 @@ namespace {
 
 // Settings name no objects.
 class NoReferences : public ReadContext {
-  public:
+public:
     GameObject* ResolveObject(const Json&) override {
         throw FieldError("a render setting cannot name an object");
     }
 };
 
 class SettingsReader {
-  public:
+public:
     SettingsReader(const Json& settings, const std::string& sceneName)
         : settings_(settings), sceneName_(sceneName) {}
 
@@ -39,7 +39,7 @@ class SettingsReader {
                    "; the default is kept.");
     }
 
-  private:
+private:
     const Json& settings_;
     const std::string& sceneName_;
     NoReferences context_;

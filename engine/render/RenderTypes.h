@@ -3,6 +3,8 @@
 namespace engine {
 class TypeRegistry;
 
-// Registers the rendering components: Camera and MeshRenderer.
+// Registers the rendering components: Camera, MeshRenderer, ModelRenderer, Terrain,
+// BlobShadow, TrailRenderer, ParticleSystem and the camera image effects Bloom,
+// ColorCorrection and NoiseAndScratches.
 void RegisterRenderTypes(TypeRegistry& types);
 }  // namespace engine

@@ -25,6 +25,7 @@ const ShapeCase kShapes[] = {
     {"Capsule", MeshShape::Capsule, {0.25f, 0.5f, 0.25f}, true},
     {"Plane", MeshShape::Plane, {0.5f, 0, 0.5f}, false},
     {"Quad", MeshShape::Quad, {0.5f, 0.5f, 0}, false},
+    {"Disc", MeshShape::Disc, {0.5f, 0, 0.5f}, false},
 };
 
 class ShapeTest : public testing::TestWithParam<ShapeCase> {};
@@ -70,6 +71,19 @@ TEST_P(ShapeTest, FacesPointOutward) {
 INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTest, testing::ValuesIn(kShapes),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Its two faces lie in one plane back to back: each corner of one has its twin in the other.
+TEST(FlatShapeTest, DiscHasAFaceEachWay) {
+    std::vector<MeshVertex> disc = BuildMeshShape(MeshShape::Disc);
+    size_t up = 0, down = 0;
+    for (const MeshVertex& v : disc) {
+        EXPECT_EQ(v.position.y, 0);
+        up += v.normal == Vec3::up;
+        down += v.normal == -Vec3::up;
+    }
+    EXPECT_EQ(up, disc.size() / 2);
+    EXPECT_EQ(down, disc.size() / 2);
+}
+
 TEST(FlatShapeTest, PlaneFacesUpAndQuadFacesTheFront) {
     for (const MeshVertex& v : BuildMeshShape(MeshShape::Plane))
         EXPECT_EQ(v.normal, Vec3::up);
@@ -113,7 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ViewCase{"PlaneFromAbove", MeshShape::Plane, kAbove, kLookDown, true},
                     ViewCase{"PlaneFromBelow", MeshShape::Plane, kBelow, kLookUp, false},
                     ViewCase{"QuadFromTheFront", MeshShape::Quad, kFront, kLookAhead, true},
-                    ViewCase{"QuadFromBehind", MeshShape::Quad, kBehind, kLookBack, false}),
+                    ViewCase{"QuadFromBehind", MeshShape::Quad, kBehind, kLookBack, false},
+                    ViewCase{"DiscFromAbove", MeshShape::Disc, kAbove, kLookDown, true},
+                    ViewCase{"DiscFromBelow", MeshShape::Disc, kBelow, kLookUp, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

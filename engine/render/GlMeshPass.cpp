@@ -1,0 +1,292 @@
+#include "engine/render/GlMeshPass.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/GlShaders.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ProceduralTextures.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+
+namespace engine::gl {
+
+namespace {
+
+constexpr int kPatternSize = 128;
+constexpr int kFramesBetweenSweeps = 120;
+constexpr GLuint kInstanceAttribute = 4;  // 4-7 the placement's columns, 8 colour, 9 glow
+
+void SetColor3(GLint location, const Color& color) {
+    glUniform3f(location, color.r, color.g, color.b);
+}
+
+const void* Offset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+}  // namespace
+
+MeshPass::~MeshPass() {
+    // The built-in shapes share the first slot's vertex array; the others own theirs.
+    if (!slots_.empty()) glDeleteVertexArrays(1, &slots_.front().vertexArray);
+    for (const MeshSlot& slot : slots_) {
+        if (!slot.vertexBuffer) continue;
+        glDeleteBuffers(1, &slot.vertexBuffer);
+        glDeleteVertexArrays(1, &slot.vertexArray);
+    }
+    glDeleteBuffers(1, &shapeBuffer_);
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteTextures(static_cast<GLsizei>(patterns_.size()), patterns_.data());
+    glDeleteProgram(program_);
+}
+
+bool MeshPass::Initialize(std::string& error) {
+    program_ = BuildProgram(kMeshVertexShader, kMeshFragmentShader, "Mesh", error);
+    if (!program_) return false;
+    auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
+    u_ = {at("uViewProjection"), at("uPattern"),        at("uCameraPosition"), at("uSunDirection"),
+          at("uSunLight"),       at("uAmbientSky"),     at("uAmbientGround"),  at("uFogColor"),
+          at("uFogStart"),       at("uFogInverseRange")};
+    glGenBuffers(1, &instanceBuffer_);
+    UploadShapes();
+    BuildPatterns();
+    return true;
+}
+
+// --- One camera ---
+
+void MeshPass::Gather(const FrameView& view, const Frustum& frustum,
+                      std::vector<TransparentItem>& transparent) {
+    opaqueInstances_.clear();
+    transparentInstances_.clear();
+    opaque_.clear();
+    transparentKeys_.clear();
+    for (const MeshRenderer* renderer : MeshRenderer::allRenderers()) {
+        glm::mat4 model = renderer->transform().localToWorldMatrix();
+        float determinant = glm::determinant(glm::mat3(model));
+        if (determinant == 0.0f) continue;  // scaled flat to nothing
+        Vector3 centre = Vector3(model * glm::vec4(renderer->localBoundsCentre(), 1.0f));
+        if (!frustum.Touches(centre, renderer->localBoundsRadius() * MaxScale(model))) continue;
+        int slot = SlotFor(*renderer);
+        if (slots_[slot].count == 0) continue;
+        const Color& c = renderer->color;
+        const Color& glow = renderer->emissiveColor;
+        Instance instance{model,
+                          {c.r, c.g, c.b, renderer->transparent ? c.a : 1.0f},
+                          {glow.r, glow.g, glow.b, renderer->textureScale}};
+        uint32_t key = KeyOf(slot, static_cast<int>(renderer->texture), determinant < 0);
+        if (renderer->transparent) {
+            Vector3 offset = centre - view.cameraPosition;
+            transparent.push_back({glm::dot(offset, offset), TransparentItem::Kind::Mesh,
+                                   static_cast<int>(transparentInstances_.size())});
+            transparentInstances_.push_back(instance);
+            transparentKeys_.push_back(key);
+        } else {
+            opaque_.push_back({key, static_cast<uint32_t>(opaqueInstances_.size())});
+            opaqueInstances_.push_back(instance);
+        }
+    }
+    std::sort(opaque_.begin(), opaque_.end(),
+              [](const Batch& a, const Batch& b) { return a.key < b.key; });
+    // The opaque instances in batch order, then the see-through ones.
+    upload_.clear();
+    for (const Batch& batch : opaque_)
+        upload_.push_back(opaqueInstances_[batch.instance]);
+    upload_.insert(upload_.end(), transparentInstances_.begin(), transparentInstances_.end());
+
+    glUseProgram(program_);
+    SetFrameUniforms(view);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    size_t bytes = upload_.size() * sizeof(Instance);
+    if (upload_.size() > instanceCapacity_) {
+        instanceCapacity_ = std::max<size_t>(upload_.size() * 2, 64);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Instance)),
+                     nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload_.data());
+}
+
+void MeshPass::DrawOpaque(RenderStats& stats) {
+    glUseProgram(program_);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    for (size_t run = 0; run < opaque_.size();) {
+        size_t end = run + 1;
+        while (end < opaque_.size() && opaque_[end].key == opaque_[run].key)
+            ++end;
+        Draw(opaque_[run].key, static_cast<uint32_t>(run), static_cast<int>(end - run), stats);
+        run = end;
+    }
+}
+
+void MeshPass::DrawTransparent(int instance, RenderStats& stats) {
+    glUseProgram(program_);
+    glEnable(GL_BLEND);
+    // The framebuffer's alpha stays opaque, so that a screenshot or a compositor sees no holes.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    Draw(transparentKeys_[instance], static_cast<uint32_t>(opaque_.size() + instance), 1, stats);
+}
+
+void MeshPass::ForgetUnusedMeshes() {
+    if (++framesSinceSweep_ < kFramesBetweenSweeps) return;
+    framesSinceSweep_ = 0;
+    for (auto it = slotOfMesh_.begin(); it != slotOfMesh_.end();) {
+        MeshSlot& slot = slots_[it->second];
+        if (!slot.source.expired()) {
+            ++it;
+            continue;
+        }
+        glDeleteBuffers(1, &slot.vertexBuffer);
+        glDeleteVertexArrays(1, &slot.vertexArray);
+        slot = {};
+        freeSlots_.push_back(it->second);
+        it = slotOfMesh_.erase(it);
+    }
+}
+
+// --- Helpers ---
+
+void MeshPass::SetFrameUniforms(const FrameView& view) {
+    const RenderSettings& look = *view.look;
+    glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniform1i(u_.pattern, 0);
+    glUniform3fv(u_.cameraPosition, 1, glm::value_ptr(view.cameraPosition));
+    Vector3 sunDirection = glm::normalize(look.sunDirection);
+    glUniform3fv(u_.sunDirection, 1, glm::value_ptr(sunDirection));
+    glUniform3f(u_.sunLight, look.sunColor.r * look.sunIntensity,
+                look.sunColor.g * look.sunIntensity, look.sunColor.b * look.sunIntensity);
+    SetColor3(u_.ambientSky, look.ambientSkyColor);
+    SetColor3(u_.ambientGround, look.ambientGroundColor);
+    SetColor3(u_.fogColor, look.fogColor);
+    glUniform1f(u_.fogStart, look.fogStart);
+    bool fogOn = look.fog && look.fogEnd > look.fogStart;
+    glUniform1f(u_.fogInverseRange, fogOn ? 1.0f / (look.fogEnd - look.fogStart) : 0.0f);
+}
+
+// Every built-in shape goes into one buffer, so that one vertex array serves them all.
+void MeshPass::UploadShapes() {
+    std::vector<MeshVertex> vertices;
+    slots_.resize(kMeshShapeCount);
+    for (int shape = 0; shape < kMeshShapeCount; ++shape) {
+        const std::vector<MeshVertex>& built = SharedMeshShape(static_cast<MeshShape>(shape));
+        slots_[shape].first = static_cast<int>(vertices.size());
+        slots_[shape].count = static_cast<int>(built.size());
+        vertices.insert(vertices.end(), built.begin(), built.end());
+    }
+    glGenBuffers(1, &shapeBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, shapeBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    unsigned shared = MakeVertexArray(shapeBuffer_);
+    for (MeshSlot& slot : slots_)
+        slot.vertexArray = shared;
+}
+
+void MeshPass::BuildPatterns() {
+    patterns_.resize(kProceduralTextureCount);
+    glGenTextures(kProceduralTextureCount, patterns_.data());
+    for (int pattern = 0; pattern < kProceduralTextureCount; ++pattern) {
+        std::vector<uint8_t> pixels =
+            BuildProceduralTexture(static_cast<ProceduralTexture>(pattern), kPatternSize);
+        glBindTexture(GL_TEXTURE_2D, patterns_[pattern]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPatternSize, kPatternSize, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, pixels.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+}
+
+int MeshPass::SlotFor(const MeshRenderer& renderer) {
+    if (!renderer.sharedMesh) {
+        int shape = static_cast<int>(renderer.mesh);
+        return shape >= 0 && shape < kMeshShapeCount ? shape : 0;
+    }
+    auto found = slotOfMesh_.find(renderer.sharedMesh->id());
+    if (found != slotOfMesh_.end()) return found->second;
+    return UploadMesh(renderer.sharedMesh);
+}
+
+int MeshPass::UploadMesh(const std::shared_ptr<const Mesh>& mesh) {
+    MeshSlot slot;
+    slot.source = mesh;
+    slot.count = static_cast<int>(mesh->vertices().size());
+    glGenBuffers(1, &slot.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, slot.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh->vertices().size() * sizeof(MeshVertex)),
+                 mesh->vertices().data(), GL_STATIC_DRAW);
+    slot.vertexArray = MakeVertexArray(slot.vertexBuffer);
+    int index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+        slots_[index] = slot;
+    } else {
+        index = static_cast<int>(slots_.size());
+        slots_.push_back(slot);
+    }
+    slotOfMesh_[mesh->id()] = index;
+    return index;
+}
+
+unsigned MeshPass::MakeVertexArray(unsigned vertexBuffer) {
+    GLuint vertexArray = 0;
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    const GLsizei stride = sizeof(MeshVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          Offset(offsetof(MeshVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          Offset(offsetof(MeshVertex, emissive)));
+    for (GLuint attribute = kInstanceAttribute; attribute < kInstanceAttribute + 6; ++attribute) {
+        glEnableVertexAttribArray(attribute);
+        glVertexAttribDivisor(attribute, 1);
+    }
+    return vertexArray;
+}
+
+void MeshPass::Draw(uint32_t key, uint32_t firstInstance, int instances, RenderStats& stats) {
+    const MeshSlot& slot = slots_[key >> 8];
+    glBindVertexArray(slot.vertexArray);
+    // GL 3.3 and ES 3.0 have no base instance: the instance attributes start at the batch.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const GLsizei stride = sizeof(Instance);
+    size_t base = firstInstance * sizeof(Instance);
+    for (GLuint column = 0; column < 4; ++column)
+        glVertexAttribPointer(
+            kInstanceAttribute + column, 4, GL_FLOAT, GL_FALSE, stride,
+            Offset(base + offsetof(Instance, model) + column * sizeof(glm::vec4)));
+    glVertexAttribPointer(kInstanceAttribute + 4, 4, GL_FLOAT, GL_FALSE, stride,
+                          Offset(base + offsetof(Instance, color)));
+    glVertexAttribPointer(kInstanceAttribute + 5, 4, GL_FLOAT, GL_FALSE, stride,
+                          Offset(base + offsetof(Instance, emissiveAndTiling)));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, patterns_[(key >> 1) & 0x7f]);
+    // A mirroring placement turns the winding over.
+    glFrontFace(key & 1 ? GL_CCW : GL_CW);
+    glDrawArraysInstanced(GL_TRIANGLES, slot.first, slot.count, instances);
+    ++stats.drawCalls;
+    stats.shapes += instances;
+}
+
+uint32_t MeshPass::KeyOf(int slot, int pattern, bool mirrored) {
+    pattern = std::clamp(pattern, 0, kProceduralTextureCount - 1);
+    return static_cast<uint32_t>(slot) << 8 | static_cast<uint32_t>(pattern) << 1 |
+           (mirrored ? 1u : 0u);
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,91 @@
+#pragma once
+// The renderer's pass over MeshRenderers: the built-in shapes and meshes built in code, drawn
+// instanced. Opaque shapes are gathered into batches of the same mesh and pattern, one draw
+// call each; see-through ones are handed back to be drawn one by one, back to front, among the
+// other see-through things. Internal to engine/render.
+
+#include "engine/render/GlFrame.h"
+#include "engine/render/GlRenderer.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+class Mesh;
+class MeshRenderer;
+}  // namespace engine
+
+namespace engine::gl {
+
+class MeshPass {
+public:
+    MeshPass() = default;
+    ~MeshPass();
+    MeshPass(const MeshPass&) = delete;
+    MeshPass& operator=(const MeshPass&) = delete;
+
+    // In the current context; false with `error` set when the program does not build.
+    bool Initialize(std::string& error);
+
+    // One camera: gathers what the frustum touches, appending the see-through shapes to
+    // `transparent`, and uploads the instances.
+    void Gather(const FrameView& view, const Frustum& frustum,
+                std::vector<TransparentItem>& transparent);
+    void DrawOpaque(RenderStats& stats);
+    // One see-through shape gathered by this camera's Gather.
+    void DrawTransparent(int instance, RenderStats& stats);
+    // Lets go of uploaded meshes nothing refers to any more; cheap to call every frame.
+    void ForgetUnusedMeshes();
+
+private:
+    struct Instance {
+        glm::mat4 model;
+        glm::vec4 color;
+        glm::vec4 emissiveAndTiling;
+    };
+    struct MeshSlot {
+        unsigned vertexArray = 0;
+        unsigned vertexBuffer = 0;  // 0 for built-in shapes, which share one buffer
+        int first = 0;
+        int count = 0;
+        std::weak_ptr<const Mesh> source;  // empty for built-in shapes
+    };
+    struct Batch {
+        uint32_t key;  // mesh slot, pattern and mirroring: what one draw call can share
+        uint32_t instance;
+    };
+
+    void SetFrameUniforms(const FrameView& view);
+    void UploadShapes();
+    void BuildPatterns();
+    int SlotFor(const MeshRenderer& renderer);
+    int UploadMesh(const std::shared_ptr<const Mesh>& mesh);
+    unsigned MakeVertexArray(unsigned vertexBuffer);
+    void Draw(uint32_t key, uint32_t firstInstance, int instances, RenderStats& stats);
+    static uint32_t KeyOf(int slot, int pattern, bool mirrored);
+
+    unsigned program_ = 0;
+    unsigned shapeBuffer_ = 0;
+    unsigned instanceBuffer_ = 0;
+    std::vector<unsigned> patterns_;
+    std::vector<MeshSlot> slots_;  // built-in shapes first, then meshes built in code
+    std::vector<int> freeSlots_;
+    std::unordered_map<uint64_t, int> slotOfMesh_;
+    // Reused from frame to frame, so that drawing allocates nothing once warmed up.
+    std::vector<Instance> opaqueInstances_;
+    std::vector<Instance> transparentInstances_;
+    std::vector<Batch> opaque_;
+    std::vector<uint32_t> transparentKeys_;  // of transparentInstances_, one each
+    std::vector<Instance> upload_;
+    size_t instanceCapacity_ = 0;
+    int framesSinceSweep_ = 0;
+    struct Uniforms {
+        int viewProjection, pattern, cameraPosition, sunDirection, sunLight, ambientSky,
+            ambientGround, fogColor, fogStart, fogInverseRange;
+    } u_{};
+};
+
+}  // namespace engine::gl

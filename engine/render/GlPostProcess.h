@@ -1,0 +1,84 @@
+#pragma once
+// The camera image effects as a chain of passes: while any effect is enabled on a camera, the
+// camera draws into a picture of its viewport's size instead of the screen; the picture's
+// bright part is blurred over a few halvings for the bloom, and one last pass puts picture and
+// glow together, corrects the colour, lays the film noise over it and writes it into the
+// camera's viewport. Internal to engine/render.
+
+#include "engine/render/GlFrame.h"
+#include "engine/render/GlRenderer.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace engine::gl {
+
+// What the effects on a camera ask for this frame.
+struct ImageEffects {
+    bool bloom = false;
+    float bloomIntensity = 0;
+    float bloomThreshold = 1;
+    int bloomLevels = 0;  // 1..4 halvings
+    bool colorCorrection = false;
+    float saturation = 1;
+    bool noise = false;
+    float grain = 0;
+    float scratches = 0;
+    bool any() const { return bloom || colorCorrection || noise; }
+};
+
+class PostProcess {
+public:
+    static constexpr int kMaxBloomLevels = 4;
+
+    PostProcess() = default;
+    ~PostProcess();
+    PostProcess(const PostProcess&) = delete;
+    PostProcess& operator=(const PostProcess&) = delete;
+
+    bool Initialize(std::string& error);
+
+    // Binds the picture the camera draws into, sized to `viewport`; with `keepBelow` it starts
+    // as what the screen shows there (for cameras that clear only depth, or nothing). Returns
+    // the picture's own viewport.
+    Viewport BeginScene(const Viewport& viewport, bool keepBelow);
+    // Runs the effects and writes the result into `viewport` of the screen.
+    void Finish(const Viewport& viewport, const ImageEffects& effects, uint32_t frame,
+                RenderStats& stats);
+
+private:
+    struct Target {
+        unsigned texture = 0;
+        unsigned framebuffer = 0;
+        int width = 0, height = 0;
+    };
+    struct Programs {
+        unsigned brightPass = 0, downsample = 0, blur = 0, composite = 0;
+    };
+
+    void Resize(int width, int height);
+    static void MakeTarget(Target& target, int width, int height);
+    static void FreeTarget(Target& target);
+    void RunBloom(const ImageEffects& effects, RenderStats& stats);
+    void Pass(const Target& into, const Target& from, RenderStats& stats);
+    void Composite(const Viewport& viewport, const ImageEffects& effects, uint32_t frame,
+                   RenderStats& stats);
+
+    Programs programs_;
+    unsigned emptyVertexArray_ = 0;
+    Target scene_;
+    unsigned sceneDepth_ = 0;
+    // Per halving: the blurred glow, and a second picture for the blur's first direction.
+    std::array<Target, kMaxBloomLevels> glow_{};
+    std::array<Target, kMaxBloomLevels> scratch_{};
+    struct Uniforms {
+        int brightSource, brightTexel, brightThreshold;
+        int downSource, downTexel;
+        int blurSource, blurStep;
+        int scene, glow[kMaxBloomLevels], glowWeights, saturation, grain, scratches, noiseFrame,
+            targetSize;
+    } u_{};
+};
+
+}  // namespace engine::gl

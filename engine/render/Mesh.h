@@ -1,0 +1,70 @@
+#pragma once
+// Meshes built in code: flat-shaded triangle lists with a colour and a glow per vertex, shared
+// by the renderers that draw them. A mesh never changes once built; building again makes a new
+// one, which the renderer uploads the first time it draws it.
+//
+//     engine::MeshBuilder wing;
+//     wing.AddShape(MeshShape::Box, {0, 0, 0}, Vec3::zero, {6, 0.1f, 1}, Color{0.9f, 0.2f, 0.2f,
+//     1}); wing.AddShape(MeshShape::Cylinder, {0, 0, 1.5f}, {90, 0, 0}, {0.6f, 3, 0.6f}, white);
+//     meshRenderer->sharedMesh = wing.Build();
+
+#include "engine/core/Math.h"
+#include "engine/render/PrimitiveMeshes.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Mesh {
+public:
+    // Three vertices per triangle, wound as the built-in shapes are (clockwise from outside).
+    explicit Mesh(std::vector<MeshVertex> vertices);
+
+    const std::vector<MeshVertex>& vertices() const { return vertices_; }
+    size_t triangleCount() const { return vertices_.size() / 3; }
+    // The box and the sphere around every vertex, in the mesh's own axes.
+    const Vector3& boundsMin() const { return boundsMin_; }
+    const Vector3& boundsMax() const { return boundsMax_; }
+    Vector3 boundsCentre() const { return (boundsMin_ + boundsMax_) * 0.5f; }
+    float boundsRadius() const { return boundsRadius_; }
+    // Unique for the run: what the renderer's uploaded copies are keyed by.
+    uint64_t id() const { return id_; }
+
+private:
+    std::vector<MeshVertex> vertices_;
+    Vector3 boundsMin_{0, 0, 0};
+    Vector3 boundsMax_{0, 0, 0};
+    float boundsRadius_ = 0;
+    uint64_t id_;
+};
+
+// The vertices of a built-in shape, built once for the run.
+const std::vector<MeshVertex>& SharedMeshShape(MeshShape shape);
+
+// Puts built-in shapes and single triangles together into one mesh, so that a composite model
+// (an aircraft, a rock pile) is drawn in one go.
+class MeshBuilder {
+public:
+    // A built-in shape mapped by `placement` (its unit cube into the model's axes), coloured
+    // `color` and glowing `emissive`. A mirroring placement keeps the faces turned outward.
+    MeshBuilder& AddShape(MeshShape shape, const glm::mat4& placement, const Color& color,
+                          const Color& emissive = Color{0, 0, 0, 1});
+    // The same placed by position, Euler angles in degrees (z, then x, then y) and size.
+    MeshBuilder& AddShape(MeshShape shape, const Vector3& position, const Vector3& eulerDegrees,
+                          const Vector3& size, const Color& color,
+                          const Color& emissive = Color{0, 0, 0, 1});
+    // One flat triangle; the corners turn clockwise as seen from the side it shows.
+    MeshBuilder& AddTriangle(const Vector3& a, const Vector3& b, const Vector3& c,
+                             const Color& color, const Color& emissive = Color{0, 0, 0, 1});
+
+    size_t vertexCount() const { return vertices_.size(); }
+    // The mesh of everything added so far; the builder is empty afterwards.
+    std::shared_ptr<const Mesh> Build();
+
+private:
+    std::vector<MeshVertex> vertices_;
+};
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+#include "engine/render/Terrain.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/EnabledList.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ProceduralTextures.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxSamples = 1025;  // per side: a million triangles is already far too many
+
+}  // namespace
+
+void Terrain::Reflect(TypeBuilder<Terrain>& type) {
+    type.Field("samplesX", &Terrain::samplesX)
+        .Field("samplesZ", &Terrain::samplesZ)
+        .Field("size", &Terrain::size)
+        .Field("heights", &Terrain::heights)
+        .Field("hillHeight", &Terrain::hillHeight)
+        .Field("hillSize", &Terrain::hillSize)
+        .Field("seed", &Terrain::seed)
+        .Field("sandHeight", &Terrain::sandHeight)
+        .Field("rockHeight", &Terrain::rockHeight)
+        .Field("snowHeight", &Terrain::snowHeight)
+        .Field("rockSlope", &Terrain::rockSlope)
+        .Field("sandColor", &Terrain::sandColor)
+        .Field("grassColor", &Terrain::grassColor)
+        .Field("rockColor", &Terrain::rockColor)
+        .Field("snowColor", &Terrain::snowColor)
+        .Method("Rebuild", &Terrain::Rebuild);
+}
+
+void Terrain::Awake() {
+    Rebuild();
+}
+
+void Terrain::OnEnable() {
+    enabledList().Add(*this);
+}
+
+void Terrain::OnDisable() {
+    enabledList().Remove(*this);
+}
+
+void Terrain::Rebuild() {
+    if (!CheckGrid()) return;
+    if (heights.empty()) GenerateHills();
+    MeshBuilder builder;
+    float cellX = size.x / static_cast<float>(samplesX - 1);
+    float cellZ = size.z / static_cast<float>(samplesZ - 1);
+    auto corner = [&](int x, int z) { return Vector3{x * cellX, HeightAt(x, z), z * cellZ}; };
+    auto addFacingUp = [&](Vector3 a, Vector3 b, Vector3 c) {
+        Vector3 normal = glm::cross(b - a, c - a);
+        if (normal.y < 0) std::swap(b, c);
+        float slope = std::acos(std::clamp(std::abs(glm::normalize(normal).y), 0.0f, 1.0f));
+        builder.AddTriangle(a, b, c, BandColor((a.y + b.y + c.y) / 3, slope * Mathf::Rad2Deg));
+    };
+    // Each cell is split along the diagonal from its (0, 0) corner to its (1, 1) corner, the
+    // split SampleHeight follows.
+    for (int z = 0; z + 1 < samplesZ; ++z) {
+        for (int x = 0; x + 1 < samplesX; ++x) {
+            addFacingUp(corner(x, z), corner(x + 1, z), corner(x + 1, z + 1));
+            addFacingUp(corner(x, z), corner(x + 1, z + 1), corner(x, z + 1));
+        }
+    }
+    ShowMesh(builder.Build());
+}
+
+bool Terrain::SampleHeight(const Vector3& worldPoint, float& worldHeight) const {
+    if (samplesX < 2 || samplesZ < 2 || size.x <= 0 || size.z <= 0) return false;
+    Vector3 local = transform().InverseTransformPoint(worldPoint);
+    if (local.x < 0 || local.z < 0 || local.x > size.x || local.z > size.z) return false;
+    float height = LocalHeight(local.x, local.z);
+    worldHeight = transform().TransformPoint({local.x, height, local.z}).y;
+    return true;
+}
+
+float Terrain::HeightAt(int x, int z) const {
+    x = std::clamp(x, 0, samplesX - 1);
+    z = std::clamp(z, 0, samplesZ - 1);
+    size_t index = static_cast<size_t>(z) * samplesX + x;
+    return index < heights.size() ? heights[index] : 0.0f;
+}
+
+Color Terrain::BandColor(float height, float slopeDegrees) const {
+    if (height >= snowHeight) return snowColor;
+    if (height >= rockHeight || slopeDegrees > rockSlope) return rockColor;
+    if (height >= sandHeight) return grassColor;
+    return sandColor;
+}
+
+const std::vector<Terrain*>& Terrain::allTerrains() {
+    return enabledList().items();
+}
+
+// A grid that cannot be drawn is an error; a list of heights of the wrong length is one too,
+// and the ground is then left flat rather than torn.
+bool Terrain::CheckGrid() {
+    std::string where = "Terrain on \"" + gameObject().name() + "\": ";
+    if (samplesX < 2 || samplesZ < 2 || samplesX > kMaxSamples || samplesZ > kMaxSamples ||
+        size.x <= 0 || size.z <= 0) {
+        Log::Error(where + "needs 2 to " + std::to_string(kMaxSamples) +
+                   " samples a side and a positive size; nothing is drawn.");
+        ShowMesh(std::make_shared<const Mesh>(std::vector<MeshVertex>{}));
+        return false;
+    }
+    size_t expected = static_cast<size_t>(samplesX) * samplesZ;
+    if (!heights.empty() && heights.size() != expected) {
+        Log::Error(where + "heights has " + std::to_string(heights.size()) +
+                   " values where samplesX x samplesZ is " + std::to_string(expected) +
+                   "; the ground is left flat.");
+        heights.assign(expected, 0.0f);
+    }
+    return true;
+}
+
+void Terrain::ShowMesh(std::shared_ptr<const Mesh> mesh) {
+    auto* renderer = gameObject().GetComponent<MeshRenderer>();
+    if (!renderer) renderer = gameObject().AddComponent<MeshRenderer>();
+    renderer->sharedMesh = std::move(mesh);
+}
+
+void Terrain::GenerateHills() {
+    heights.resize(static_cast<size_t>(samplesX) * samplesZ);
+    float cellX = size.x / static_cast<float>(samplesX - 1);
+    float cellZ = size.z / static_cast<float>(samplesZ - 1);
+    float feature = std::max(hillSize, 1e-3f);
+    auto noiseSeed = static_cast<uint32_t>(seed);
+    for (int z = 0; z < samplesZ; ++z) {
+        for (int x = 0; x < samplesX; ++x) {
+            float u = x * cellX / feature, v = z * cellZ / feature;
+            float hills = 0.65f * ValueNoise(u, v, noiseSeed) +
+                          0.25f * ValueNoise(u * 2.1f, v * 2.1f, noiseSeed + 1) +
+                          0.10f * ValueNoise(u * 4.3f, v * 4.3f, noiseSeed + 2);
+            heights[static_cast<size_t>(z) * samplesX + x] = hills * hillHeight;
+        }
+    }
+}
+
+// The height on the drawn triangles, so that what stands on the ground meets what is seen.
+float Terrain::LocalHeight(float x, float z) const {
+    float gx = x / size.x * (samplesX - 1), gz = z / size.z * (samplesZ - 1);
+    int x0 = std::min(static_cast<int>(gx), samplesX - 2);
+    int z0 = std::min(static_cast<int>(gz), samplesZ - 2);
+    float fx = gx - x0, fz = gz - z0;
+    float h00 = HeightAt(x0, z0), h10 = HeightAt(x0 + 1, z0);
+    float h01 = HeightAt(x0, z0 + 1), h11 = HeightAt(x0 + 1, z0 + 1);
+    if (fx >= fz) return h00 + fx * (h10 - h00) + fz * (h11 - h10);
+    return h00 + fz * (h01 - h00) + fx * (h11 - h01);
+}
+
+EnabledList<Terrain>& Terrain::enabledList() {
+    static EnabledList<Terrain> list("terrains", &Terrain::listSlot_);
+    return list;
+}
+
+}  // namespace engine

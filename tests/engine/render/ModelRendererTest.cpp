@@ -1,0 +1,162 @@
+// Meshes built in code: the builder, composite models from content, batching of identical
+// shapes, patterns and see-through discs.
+
+#include "engine/core/Instantiate.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ModelRenderer.h"
+#include "engine/render/RenderTypes.h"
+#include "tests/engine/render/RenderFixture.h"
+
+using namespace engine;
+using namespace render_testing;
+
+namespace {
+
+TEST(MeshBuilderTest, PlacesShapesAndKeepsTheirFacesOutwardEvenMirrored) {
+    MeshBuilder builder;
+    builder.AddShape(MeshShape::Box, {10, 0, 0}, {0, 45, 0}, {2, 1, 1}, {1, 0, 0, 1});
+    builder.AddShape(MeshShape::Sphere, glm::scale(glm::mat4(1.0f), Vector3{-1, 1, 1}),
+                     {0, 1, 0, 1}, {0.5f, 0, 0, 1});
+    builder.AddShape(MeshShape::Cone, {0, 0, 0}, {0, 0, 0}, {0, 1, 1}, {1, 1, 1, 1});  // flat
+    std::shared_ptr<const Mesh> mesh = builder.Build();
+    EXPECT_EQ(builder.vertexCount(), 0u) << "the builder starts again";
+    size_t boxVertices = SharedMeshShape(MeshShape::Box).size();
+    ASSERT_EQ(mesh->vertices().size(), boxVertices + SharedMeshShape(MeshShape::Sphere).size());
+    for (size_t i = 0; i < mesh->vertices().size(); i += 3) {
+        const MeshVertex* v = &mesh->vertices()[i];
+        Vector3 centre = i < boxVertices ? Vector3{10, 0, 0} : Vector3{0, 0, 0};
+        Vector3 wound = glm::cross(v[1].position - v[0].position, v[2].position - v[0].position);
+        Vector3 middle = (v[0].position + v[1].position + v[2].position) / 3.0f - centre;
+        EXPECT_GT(glm::dot(wound, v[0].normal), 0) << "triangle " << i / 3;
+        EXPECT_GT(glm::dot(middle, v[0].normal), 0) << "triangle " << i / 3;
+    }
+    EXPECT_EQ(mesh->vertices().front().color, (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(mesh->vertices().back().emissive, (Color32{128, 0, 0, 255}));
+    EXPECT_NEAR(mesh->boundsMax().x, 10 + std::sqrt(2.0f) * 0.75f, 0.01f);
+    EXPECT_GT(mesh->boundsRadius(), 5);
+}
+
+TEST(MeshBuilderTest, EveryMeshHasItsOwnId) {
+    MeshBuilder builder;
+    auto a = builder.AddTriangle({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 1, 1}).Build();
+    auto b = builder.AddTriangle({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 1, 1}).Build();
+    EXPECT_NE(a->id(), b->id());
+    EXPECT_EQ(a->vertices()[0].normal, (Vector3{0, 0, -1})) << "clockwise as seen from -Z";
+}
+
+class ModelRendererTest : public testing_support::EngineTest {
+protected:
+    ModelRendererTest() { RegisterRenderTypes(engine->types()); }
+};
+
+TEST_F(ModelRendererTest, SceneFileDescribesAModelAsParts) {
+    auto file = WriteFile("Plane.json", R"({"objects": [{"id": 1, "name": "Plane", "components": [
+        {"type": "ModelRenderer", "parts": [
+            {"shape": "Capsule", "rotation": [90, 0, 0], "scale": [1.2, 6, 1.2], "color": "#d93b30"},
+            {"shape": "Box", "position": [0, 0.2, 0.5], "scale": [8, 0.15, 1.4]},
+            {"shape": "Disc", "position": [0, 0, 3], "rotation": [90, 0, 0], "emissiveColor": [1, 1, 0]}]}]}]})");
+    engine->scenes().LoadFileNow(file);
+    ASSERT_TRUE(log.Errors().empty()) << log.Errors().front();
+    auto* model = GameObject::Find("Plane")->GetComponent<ModelRenderer>();
+    ASSERT_EQ(model->parts.size(), 3u);
+    EXPECT_EQ(model->parts[2].shape, MeshShape::Disc);
+    EXPECT_EQ(model->parts[1].color, (Color{1, 1, 1, 1})) << "left out: the default";
+    auto* renderer = model->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(renderer && renderer->sharedMesh);
+    size_t expected = SharedMeshShape(MeshShape::Capsule).size() +
+                      SharedMeshShape(MeshShape::Box).size() +
+                      SharedMeshShape(MeshShape::Disc).size();
+    EXPECT_EQ(renderer->sharedMesh->vertices().size(), expected);
+}
+
+TEST_F(ModelRendererTest, APartWithAnUnknownKeyIsAContentError) {
+    auto file = WriteFile("Bad.json", R"({"objects": [{"id": 1, "name": "Rock", "components": [
+        {"type": "ModelRenderer", "parts": [{"shape": "Box", "colour": "#ff0000"}]}]}]})");
+    try {
+        engine->scenes().LoadFileNow(file);
+        FAIL() << "the scene loaded";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.field(), "parts");
+        EXPECT_NE(std::string(e.what()).find("colour"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(ModelRendererTest, ACloneBuildsItsOwnMesh) {
+    GameObject* object = Create("Rock");
+    object->SetActive(false);
+    object->AddComponent<ModelRenderer>()->parts = {ModelPart{}};
+    object->SetActive(true);
+    GameObject* copy = Instantiate(*object);
+    auto* renderer = copy->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(renderer && renderer->sharedMesh);
+    EXPECT_EQ(renderer->sharedMesh->vertices().size(), SharedMeshShape(MeshShape::Box).size());
+}
+
+TEST_F(RenderTest, ModelPartsShowTheirColoursInOneDrawCall) {
+    renderer.settings().fog = false;
+    AddCamera();
+    GameObject* object = Create("Model");
+    object->SetActive(false);
+    object->AddComponent<ModelRenderer>()->parts = {
+        {MeshShape::Box, {-1, 0, 0}, {0, 0, 0}, {1.5f, 1.5f, 1}, kRed, {0, 0, 0, 1}},
+        {MeshShape::Box, {1, 0, 0}, {0, 0, 0}, {1.5f, 1.5f, 1}, kGreen, {0, 0, 0, 1}}};
+    object->SetActive(true);
+    RgbImage image = DrawFrame();
+    EXPECT_TRUE(IsReddish(image.At(kWidth / 2 - 40, kHeight / 2)));
+    Rgb right = image.At(kWidth / 2 + 40, kHeight / 2);
+    EXPECT_TRUE(right.g > 2 * right.r && right.g > 2 * right.b) << testing::PrintToString(right);
+    EXPECT_EQ(renderer.lastFrame().drawCalls, 1);
+}
+
+// Many shapes of one kind and pattern go in one draw call; each kind or pattern is another.
+TEST_F(RenderTest, IdenticalShapesAreDrawnTogether) {
+    AddCamera(CameraClearFlags::SolidColor, kBlue, {0, 0, -30});
+    for (int i = 0; i < 40; ++i)
+        AddShape(MeshShape::Box, {static_cast<float>(i % 8 - 4), static_cast<float>(i / 8 - 2), 0});
+    for (int i = 0; i < 5; ++i)
+        AddShape(MeshShape::Sphere, {static_cast<float>(i), 4, 0});
+    for (int i = 0; i < 3; ++i)
+        AddShape(MeshShape::Box, {static_cast<float>(i), -5, 0})->texture =
+            ProceduralTexture::Noise;
+    DrawFrame();
+    EXPECT_EQ(renderer.lastFrame().shapes, 48);
+    EXPECT_EQ(renderer.lastFrame().drawCalls, 3);
+}
+
+TEST_F(RenderTest, CheckerPatternShowsTwoShadesOfTheColour) {
+    RenderSettings& look = renderer.settings();
+    look.sunIntensity = 0;
+    look.ambientSkyColor = look.ambientGroundColor = Color{0, 0, 0, 1};
+    AddCamera(CameraClearFlags::SolidColor, kBlue, {0, 0, -2});
+    // A glowing-only quad would hide the pattern: light it by ambient alone.
+    look.ambientSkyColor = look.ambientGroundColor = Color{1, 1, 1, 1};
+    MeshRenderer* quad = AddShape(MeshShape::Quad, {0, 0, 0}, {1, 1, 1, 1});
+    quad->transform().SetLocalScale({2, 2, 1});
+    quad->texture = ProceduralTexture::Checker;
+    quad->textureScale = 1;  // one 2 x 2 checker across the quad
+    RgbImage image = DrawFrame();
+    Rgb a = image.At(kWidth / 2 - 30, kHeight / 2 - 30),
+        b = image.At(kWidth / 2 + 30, kHeight / 2 - 30);
+    Rgb c = image.At(kWidth / 2 + 30, kHeight / 2 + 30);
+    EXPECT_GT(std::abs(a.r - b.r), 80) << testing::PrintToString(a) << testing::PrintToString(b);
+    EXPECT_TRUE(IsNear(a, c, 6)) << "diagonal squares alike";
+    EXPECT_NEAR(a.r, a.b, 2) << "the pattern is grey: the colour stays white";
+}
+
+// A propeller's blur: a see-through disc lets what is behind show, tinted.
+TEST_F(RenderTest, TranslucentDiscShowsWhatIsBehind) {
+    AddCamera(CameraClearFlags::SolidColor, Color{0, 0, 0, 1});
+    MeshRenderer* disc = AddShape(MeshShape::Disc, {0, 0, 0}, {0, 0, 0, 0.4f});
+    disc->transform().SetEulerAngles({90, 0, 0});  // facing the camera
+    disc->transform().SetLocalScale({3, 3, 3});
+    disc->transparent = true;
+    disc->emissiveColor = {1, 1, 1, 1};
+    MeshRenderer* behind = AddShape(MeshShape::Box, {0, 0, 3}, {0, 0, 0, 1});
+    behind->emissiveColor = kRed;
+    behind->transform().SetLocalScale({4, 4, 1});
+    Rgb centre = Centre(DrawFrame());
+    // 0.4 of white over red: (255, 102, 102).
+    EXPECT_TRUE(IsNear(centre, Rgb{255, 102, 102}, 8)) << testing::PrintToString(centre);
+}
+
+}  // namespace

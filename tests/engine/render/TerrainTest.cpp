@@ -1,0 +1,157 @@
+// Height-field terrain: heights where the triangles are, colour bands, content errors, and
+// what a camera sees of it.
+
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Terrain.h"
+#include "tests/engine/render/RenderFixture.h"
+
+using namespace engine;
+using namespace render_testing;
+
+namespace {
+
+class TerrainTest : public testing_support::EngineTest {
+protected:
+    TerrainTest() { RegisterRenderTypes(engine->types()); }
+
+    Terrain* AddTerrain(int samplesX, int samplesZ, Vector3 size, std::vector<float> heights,
+                        Vector3 position = {0, 0, 0}) {
+        GameObject* object = Create("Ground");
+        object->SetActive(false);
+        object->transform().SetPosition(position);
+        auto* terrain = object->AddComponent<Terrain>();
+        terrain->samplesX = samplesX;
+        terrain->samplesZ = samplesZ;
+        terrain->size = size;
+        terrain->heights = std::move(heights);
+        object->SetActive(true);
+        return terrain;
+    }
+};
+
+TEST_F(TerrainTest, SamplesHeightOnTheDrawnTrianglesInWorldSpace) {
+    // 3 x 2 samples over 20 x 10 m, rows along +x.
+    Terrain* terrain = AddTerrain(3, 2, {20, 0, 10}, {0, 2, 4, 6, 8, 10}, {100, 5, 50});
+    struct Case {
+        Vector3 local;
+        float height;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, 0},          {{10, 0, 0}, 2},
+        {{20, 0, 10}, 10},       {{5, 0, 0}, 1},  // along the first row
+        {{7.5f, 0, 2.5f}, 3.0f},  // below the diagonal: h00 + fx(h10-h00) + fz(h11-h10)
+        {{2.5f, 0, 7.5f}, 5.0f},  // above it: h00 + fz(h01-h00) + fx(h11-h01)
+    };
+    for (const Case& c : cases) {
+        float height = 0;
+        ASSERT_TRUE(terrain->SampleHeight(c.local + Vector3{100, 0, 50}, height));
+        EXPECT_NEAR(height, c.height + 5, 1e-4f) << ToString(c.local);
+    }
+    float unused = 0;
+    EXPECT_FALSE(terrain->SampleHeight({99, 0, 55}, unused));
+    EXPECT_FALSE(terrain->SampleHeight({110, 0, 61}, unused));
+}
+
+TEST_F(TerrainTest, BandsGoFromSandThroughGrassAndRockToSnowAndSteepSlopesAreRock) {
+    Terrain* terrain = AddTerrain(2, 2, {10, 0, 10}, {0, 0, 0, 0});
+    struct Case {
+        float height, slope;
+        Color expected;
+    };
+    const Case cases[] = {
+        {0.2f, 0, terrain->sandColor},  {3, 10, terrain->grassColor}, {3, 60, terrain->rockColor},
+        {0.2f, 60, terrain->rockColor}, {8, 0, terrain->rockColor},   {11, 0, terrain->snowColor},
+        {11, 80, terrain->snowColor},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(terrain->BandColor(c.height, c.slope), c.expected)
+            << c.height << " m, " << c.slope << " degrees";
+}
+
+TEST_F(TerrainTest, EachTriangleCarriesTheColourOfItsBand) {
+    // 3 x 4 samples: the first two rows low (sand), the last two high (snow), a slope between.
+    Terrain* terrain = AddTerrain(3, 4, {20, 0, 30}, {0, 0, 0, 0, 0, 0, 20, 20, 20, 20, 20, 20});
+    auto* renderer = terrain->GetComponent<MeshRenderer>();
+    ASSERT_NE(renderer, nullptr) << "a renderer is added to draw it";
+    ASSERT_TRUE(renderer->sharedMesh);
+    const auto& vertices = renderer->sharedMesh->vertices();
+    ASSERT_EQ(vertices.size(), 2u * 3 * 2 * 3);
+    int sand = 0, snow = 0;
+    for (size_t i = 0; i < vertices.size(); i += 3) {
+        float top = std::max(
+            {vertices[i].position.y, vertices[i + 1].position.y, vertices[i + 2].position.y});
+        EXPECT_GT(vertices[i].normal.y, 0) << "faces up";
+        if (top == 0) {
+            EXPECT_EQ(vertices[i].color, Color32::From(terrain->sandColor));
+            ++sand;
+        } else if (vertices[i].position.y == 20 && vertices[i + 1].position.y == 20) {
+            EXPECT_EQ(vertices[i].color, Color32::From(terrain->snowColor));
+            ++snow;
+        }
+    }
+    EXPECT_EQ(sand, 4);
+    EXPECT_EQ(snow, 4);
+}
+
+TEST_F(TerrainTest, HeightsOfTheWrongLengthAreAnErrorAndLeaveTheGroundFlat) {
+    Terrain* terrain = AddTerrain(3, 3, {10, 0, 10}, {1, 2, 3});
+    EXPECT_TRUE(log.Contains("heights has 3 values where samplesX x samplesZ is 9"));
+    float height = -1;
+    ASSERT_TRUE(terrain->SampleHeight({5, 0, 5}, height));
+    EXPECT_EQ(height, 0);
+}
+
+TEST_F(TerrainTest, AGridThatCannotBeDrawnIsAnErrorAndDrawsNothing) {
+    Terrain* terrain = AddTerrain(1, 5, {10, 0, 10}, {});
+    EXPECT_TRUE(log.Contains("needs 2 to"));
+    auto* renderer = terrain->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(renderer && renderer->sharedMesh);
+    EXPECT_EQ(renderer->sharedMesh->triangleCount(), 0u);
+}
+
+TEST_F(TerrainTest, GeneratedHillsRepeatForASeedAndStayWithinTheirHeight) {
+    auto hills = [this](int seed) {
+        GameObject* object = Create("Hills");
+        object->SetActive(false);
+        auto* terrain = object->AddComponent<Terrain>();
+        terrain->seed = seed;
+        terrain->hillHeight = 15;
+        object->SetActive(true);
+        return terrain->heights;
+    };
+    std::vector<float> a = hills(4), b = hills(4), c = hills(5);
+    ASSERT_EQ(a.size(), 33u * 33u);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+    auto [low, high] = std::minmax_element(a.begin(), a.end());
+    EXPECT_GE(*low, 0);
+    EXPECT_LE(*high, 15);
+    EXPECT_GT(*high - *low, 3) << "hills, not a plain";
+}
+
+// Seen from straight above: the near half of the view is low sand, the far half high snow.
+TEST_F(RenderTest, TerrainShowsItsBandsFromAbove) {
+    RenderSettings& look = renderer.settings();
+    look.sunDirection = {0, -1, 0};
+    look.fog = false;
+    AddCamera(CameraClearFlags::SolidColor, kBlue, {10, 60, 10}, {90, 0, 0});
+    GameObject* object = Create("Ground");
+    object->SetActive(false);
+    auto* terrain = object->AddComponent<Terrain>();
+    terrain->samplesX = 2;
+    terrain->samplesZ = 4;
+    terrain->size = {20, 0, 20};
+    terrain->heights = {0, 0, 0, 0, 20, 20, 20, 20};  // z rows: 0, 6.7, 13.3, 20 m
+    terrain->rockSlope = 90;                          // the step between stays in its band
+    object->SetActive(true);
+    RgbImage image = DrawFrame();
+    // Looking down with +Z up the screen: low z (sand) at the bottom, high z (snow) at the top.
+    Rgb sand = image.At(kWidth / 2, kHeight / 2 + 30);
+    Rgb snow = image.At(kWidth / 2, kHeight / 2 - 40);
+    EXPECT_TRUE(sand.r > sand.b + 40 && sand.g > sand.b + 30) << testing::PrintToString(sand);
+    EXPECT_TRUE(snow.r > 200 && snow.g > 200 && snow.b > 200) << testing::PrintToString(snow);
+    EXPECT_EQ(renderer.lastFrame().drawCalls, 1) << "one mesh, one draw";
+}
+
+}  // namespace
