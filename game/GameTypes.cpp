@@ -23,7 +23,13 @@
 #include "game/level/RevivePermissionProvider.h"
 #include "game/level/StartLevelController.h"
 #include "game/level/TakeOffPublisher.h"
+#include "game/presentation/BackButton.h"
 #include "game/presentation/CameraFollow.h"
+#include "game/presentation/CrossFadeCanvasGroups.h"
+#include "game/presentation/FadeInOnStart.h"
+#include "game/presentation/MenuFadeInController.h"
+#include "game/presentation/MenuFadeOutController.h"
+#include "game/presentation/SceneTransition.h"
 #include "game/services/LoadFirstScene.h"
 #include "game/services/TarnAdManager.h"
 
@@ -56,4 +62,10 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Add<Skylark::PauseController>("PauseController");
     types.Add<Skylark::PauseButton>("PauseButton");
     types.Add<Skylark::RestartLevelButton>("RestartLevelButton");
+    types.Add<FadeInOnStart>("FadeInOnStart");
+    types.Add<CrossFadeCanvasGroups>("CrossFadeCanvasGroups");
+    types.Add<BackButton>("BackButton");
+    types.Add<MenuFadeInController>("MenuFadeInController");
+    types.Add<MenuFadeOutController>("MenuFadeOutController");
+    types.Add<SceneTransition>("SceneTransition");
 }

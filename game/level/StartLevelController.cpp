@@ -2,7 +2,9 @@
 
 #include "game/core/UIEventsPublisher.h"
 #include "game/level/PauseController.h"
+#include "game/presentation/MenuFadeInController.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
 namespace Skylark {
@@ -38,6 +40,8 @@ engine::Routine StartLevelController::LevelRoutine() {
     // A level may keep its pause controller off over the start menu.
     if (auto* pause = engine::FindObjectOfType<PauseController>()) pause->SetEnabled(true);
     if (!playOnStart) co_await engine::WaitForSeconds(kMenuFadeOutSeconds);
+    if (auto* menuFadeIn = engine::FindObjectOfType<MenuFadeInController>())
+        if (menuFadeIn->mainMenu) menuFadeIn->mainMenu->SetActive(false);
 }
 
 void StartLevelController::Reflect(engine::TypeBuilder<StartLevelController>& type) {
