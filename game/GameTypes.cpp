@@ -16,6 +16,7 @@
 #include "game/level/FuelController.h"
 #include "game/level/GameProgressTracker.h"
 #include "game/level/LevelCompleteController.h"
+#include "game/level/ParticleScaler.h"
 #include "game/level/PauseButton.h"
 #include "game/level/PauseController.h"
 #include "game/level/PickupSphere.h"
@@ -50,6 +51,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Add<Skylark::CollectibleCounter>("CollectibleCounter");
     types.Add<Skylark::GameProgressTracker>("GameProgressTracker");
     types.Add<Skylark::LevelCompleteController>("LevelCompleteController");
+    types.Add<Skylark::ParticleScaler>("ParticleScaler");
     types.Add<Skylark::AeroplaneController>("AeroplaneController");
     types.Add<Skylark::AirplaneUserControl>("AirplaneUserControl");
     types.Add<CameraFollow>("CameraFollow");

@@ -1,11 +1,14 @@
 #include "game/level/Collectible.h"
 
+#include "game/level/ParticleScaler.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/render/ParticleSystem.h"
 
 #include <algorithm>
 
@@ -36,6 +39,7 @@ void CollectibleEvent::RemoveListener(ListenerId id) {
 }
 
 void Collectible::Awake() {
+    if (PickupEffect) PickupEffect->gameObject().SetActive(false);
     if (ShadowObject) bShadowWasActive = ShadowObject->activeSelf();
     bWasDestroyed = false;
     bCollected = false;
@@ -85,11 +89,18 @@ void Collectible::Dispose() {
         engine::Destroy(&gameObject());
         return;
     }
+    if (PickupEffect) PickupEffect->gameObject().SetActive(false);
     gameObject().SetActive(false);
     SetSoundsActive(false);
 }
 
-void Collectible::PlayEffect() {}
+void Collectible::PlayEffect() {
+    if (!PickupEffect) return;
+    engine::GameObject& effect = PickupEffect->gameObject();
+    effect.SetActive(true);
+    if (auto* scaler = effect.GetComponent<ParticleScaler>()) scaler->ApplyScale();
+    PickupEffect->Play();
+}
 
 void Collectible::PlaySound() {
     if (PickupSounds.empty()) return;
@@ -102,7 +113,7 @@ void Collectible::PlaySound() {
 }
 
 bool Collectible::EffectOver() const {
-    return true;
+    return !PickupEffect || !PickupEffect->IsAlive();
 }
 
 bool Collectible::SoundsOver() const {
@@ -120,6 +131,7 @@ void Collectible::Reflect(engine::TypeBuilder<Collectible>& type) {
         .Field("ShadowObject", &Collectible::ShadowObject)
         .Field("PlaySounds", &Collectible::PlaySounds)
         .Field("PlayParticles", &Collectible::PlayParticles)
+        .Field("PickupEffect", &Collectible::PickupEffect)
         .Field("PickupSounds", &Collectible::PickupSounds)
         .Field("DestroyOnCollected", &Collectible::DestroyOnCollected)
         .Field("OnCollected", &Collectible::OnCollected)

@@ -13,7 +13,8 @@
 
 namespace engine {
 class AudioSource;
-}
+class ParticleSystem;
+}  // namespace engine
 
 namespace Skylark {
 
@@ -46,6 +47,8 @@ public:
     engine::Ref<engine::GameObject> ShadowObject;
     bool PlaySounds = true;
     bool PlayParticles = true;
+    // The collection burst; may be empty.
+    engine::Ref<engine::ParticleSystem> PickupEffect;
     // One of them, picked at random, plays on collection.
     std::vector<engine::Ref<engine::AudioSource>> PickupSounds;
     bool DestroyOnCollected = false;

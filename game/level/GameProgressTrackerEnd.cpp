@@ -55,9 +55,10 @@ void GameProgressTracker::GoMainMenu() {
     LoadThroughFade("Menu");
 }
 
+// There is no level after this one to go to: the next stop is the menu.
 void GameProgressTracker::GoNext() {
     engine::Log::Info("GoNext");
-    LoadThroughFade("Menu");
+    GoMainMenu();
 }
 
 void GameProgressTracker::Restart() {

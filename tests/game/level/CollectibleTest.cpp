@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
 
 #include <gmock/gmock.h>
@@ -24,6 +25,9 @@ namespace {
 
 struct Options {
     int sounds = 1;
+    // Seconds the burst's particles live; 0 for a pickup without a burst.
+    float effectSeconds = 0;
+    bool playParticles = true;
     bool playSounds = true;
     bool destroyOnCollected = false;
     bool shadowActive = true;
@@ -47,11 +51,27 @@ protected:
                                                              {"clip", "star"},
                                                              {"playOnAwake", false}}})}});
         }
+        if (options.effectSeconds > 0) {
+            Json burst = {{"type", "ParticleSystem"}, {"looping", false},
+                          {"duration", 0.1},          {"startLifetime", options.effectSeconds},
+                          {"emissionRate", 0},        {"burstCount", 12},
+                          {"playOnAwake", false}};
+            Json scaler = {{"type", "ParticleScaler"},
+                           {"initialWorldScale", {1, 1, 1}},
+                           {"initialStartSize", 0.5},
+                           {"initialStartSpeed", 4}};
+            children.push_back({{"id", id + 3},
+                                {"name", "Burst"},
+                                {"scale", 2},
+                                {"components", Json::array({burst, scaler})}});
+        }
         Json collectible = {{"type", "Collectible"},
                             {"MeshObject", id + 1},
                             {"ShadowObject", id + 2},
                             {"PickupSounds", sounds},
                             {"PlaySounds", options.playSounds},
+                            {"PlayParticles", options.playParticles},
+                            {"PickupEffect", options.effectSeconds > 0 ? Json(id + 3) : Json()},
                             {"DestroyOnCollected", options.destroyOnCollected},
                             {"OnCollected", Json::array({{{"target", 1},
                                                           {"component", "CollectibleCounter"},
@@ -98,6 +118,9 @@ protected:
     engine::AudioSource* Sound(int pickup, int index) {
         return Below(PickupObject(pickup), "Sound " + std::to_string(index))
             ->GetComponent<engine::AudioSource>();
+    }
+    engine::ParticleSystem* Burst(int pickup = 0) {
+        return Below(PickupObject(pickup), "Burst")->GetComponent<engine::ParticleSystem>();
     }
     std::string CounterText() { return Named("Counter")->GetComponent<engine::Text>()->text; }
     void FlyThrough(int index = 0) {
@@ -156,6 +179,54 @@ TEST_F(CollectibleTest, WithoutSoundsThePickupIsSwitchedOffInTheSameFrame) {
         Step(1);
         EXPECT_FALSE(PickupObject()->activeSelf()) << options.sounds << " sounds";
     }
+}
+
+TEST_F(CollectibleTest, TheBurstIsHiddenUntilThePickupIsCollected) {
+    LoadPickup({.effectSeconds = 1});
+    EXPECT_FALSE(Burst()->gameObject().activeSelf());
+    EXPECT_EQ(Burst()->particleCount(), 0);
+}
+
+TEST_F(CollectibleTest, APickupWithoutSoundsIsSwitchedOffOnceItsBurstIsOver) {
+    LoadPickup({.sounds = 0, .effectSeconds = 1.5f});
+    collectible()->Collect();
+    EXPECT_TRUE(Burst()->gameObject().activeSelf());
+    EXPECT_TRUE(Burst()->IsAlive());
+    EXPECT_FALSE(Below(PickupObject(), "Mesh")->activeSelf());
+    Step(1);
+    EXPECT_GT(Burst()->particleCount(), 0);
+    StepSeconds(1.2);
+    EXPECT_TRUE(PickupObject()->activeSelf());
+    StepSeconds(0.5);
+    EXPECT_FALSE(PickupObject()->activeSelf());
+    EXPECT_FALSE(Burst()->gameObject().activeSelf());
+}
+
+TEST_F(CollectibleTest, TheBurstIsScaledToThePickupWhenItPlays) {
+    LoadPickup({.sounds = 0, .effectSeconds = 1});
+    collectible()->Collect();
+    // Recorded at scale 1, the burst now stands at scale 2.
+    EXPECT_FLOAT_EQ(Burst()->startSize, 1.0f);
+    EXPECT_FLOAT_EQ(Burst()->startSpeed, 8.0f);
+}
+
+TEST_F(CollectibleTest, DisposalWaitsForTheLaterOfBurstAndSound) {
+    // The chime lasts well under a second; the burst three.
+    LoadPickup({.sounds = 1, .effectSeconds = 3});
+    collectible()->Collect();
+    StepSeconds(1.5);
+    EXPECT_FALSE(Sound(0, 0)->isPlaying());
+    EXPECT_TRUE(PickupObject()->activeSelf());
+    StepSeconds(2);
+    EXPECT_FALSE(PickupObject()->activeSelf());
+}
+
+TEST_F(CollectibleTest, ABurstSwitchedOffIsNotPlayed) {
+    LoadPickup({.sounds = 0, .effectSeconds = 3, .playParticles = false});
+    collectible()->Collect();
+    EXPECT_FALSE(Burst()->gameObject().activeSelf());
+    Step(1);
+    EXPECT_FALSE(PickupObject()->activeSelf());
 }
 
 TEST_F(CollectibleTest, OneOfSeveralSoundsIsPickedAtRandom) {

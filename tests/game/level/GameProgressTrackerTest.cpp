@@ -6,6 +6,7 @@
 #include "game/level/FuelController.h"
 
 #include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <gmock/gmock.h>
 
@@ -104,6 +105,38 @@ TEST_F(GameProgressTrackerTest, CollectingEveryPickupCompletesTheLevelWhateverTh
     EXPECT_EQ(log.Count("ShowEndPopup: True True"), 1);
     EXPECT_TRUE(hub()->bFailed);
     EXPECT_FALSE(engine::FindObjectOfType<FuelController>()->enabled());
+}
+
+TEST_F(GameProgressTrackerTest, FlyingThroughEveryPickupCompletesTheLevel) {
+    // Three trigger spheres on the aircraft's path, and one beside it.
+    engine::Json objects = engine::Json::array();
+    const float positions[][3] = {{0, 0, 10}, {0, 0, 20}, {0, 0, 30}, {8, 0, 20}};
+    for (int i = 0; i < 4; ++i) {
+        engine::Json sphere = {{"type", "PickupSphere"}, {"pickup_type", i == 1 ? 1 : 0}};
+        engine::Json trigger = {{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 1.5}};
+        engine::Json ring =
+            Object(200 + i, "Ring " + std::to_string(i), engine::Json::array({sphere, trigger}));
+        ring["position"] = {positions[i][0], positions[i][1], positions[i][2]};
+        objects.push_back(ring);
+    }
+    engine::Json body = {{"type", "Rigidbody"}, {"useGravity", false}};
+    engine::Json hull = {{"type", "SphereCollider"}, {"radius", 0.5}};
+    objects.push_back(Object(300, "Flying Aircraft", engine::Json::array({body, hull})));
+    TutorialSeen();
+    StartLevel({}, objects);
+    ASSERT_EQ(TextOf("PickupsTotal"), "4");
+    Named("Flying Aircraft")->GetComponent<engine::Rigidbody>()->SetVelocity({0, 0, 20});
+    StepSeconds(2);
+    EXPECT_EQ(TextOf("PickupsCurrent"), "3");
+    EXPECT_EQ(hub()->iCurrentScore, 700);
+    EXPECT_EQ(log.Count("ShowEndPopup: "), 0);
+    // The one beside the path is flown through on the way back.
+    auto* aircraft = Named("Flying Aircraft")->GetComponent<engine::Rigidbody>();
+    aircraft->SetPosition({8, 0, 40});
+    aircraft->SetVelocity({0, 0, -20});
+    StepSeconds(2);
+    EXPECT_EQ(log.Count("ShowEndPopup: True True"), 1);
+    EXPECT_EQ(log.Count("RegisterPickup: "), 4);
 }
 
 TEST_F(GameProgressTrackerTest, StarsAndDiamondsRaiseTheTotalsAndTheScore) {
