@@ -28,6 +28,9 @@
 #include "game/presentation/CameraFollow.h"
 #include "game/presentation/CrossFadeCanvasGroups.h"
 #include "game/presentation/FadeInOnStart.h"
+#include "game/presentation/FuelProgressBarCircle.h"
+#include "game/presentation/FuelProgressBarDial.h"
+#include "game/presentation/FuelProgressBarRect.h"
 #include "game/presentation/MenuFadeInController.h"
 #include "game/presentation/MenuFadeOutController.h"
 #include "game/presentation/SceneTransition.h"
@@ -70,4 +73,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Add<MenuFadeInController>("MenuFadeInController");
     types.Add<MenuFadeOutController>("MenuFadeOutController");
     types.Add<SceneTransition>("SceneTransition");
+    types.Add<FuelProgressBarCircle>("FuelProgressBarCircle");
+    types.Add<FuelProgressBarDial>("FuelProgressBarDial");
+    types.Add<FuelProgressBarRect>("FuelProgressBarRect");
 }
