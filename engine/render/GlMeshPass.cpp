@@ -17,7 +17,9 @@ namespace {
 
 constexpr int kPatternSize = 128;
 constexpr int kFramesBetweenSweeps = 120;
-constexpr GLuint kInstanceAttribute = 4;  // 4-7 the placement's columns, 8 colour, 9 glow
+// 4-7 the placement's columns, 8-10 the normal matrix's, 11 colour, 12 glow.
+constexpr GLuint kInstanceAttribute = 4;
+constexpr GLuint kInstanceAttributes = 9;
 
 void SetColor3(GLint location, const Color& color) {
     glUniform3f(location, color.r, color.g, color.b);
@@ -74,7 +76,9 @@ void MeshPass::Gather(const FrameView& view, const Frustum& frustum,
         if (slots_[slot].count == 0) continue;
         const Color& c = renderer->color;
         const Color& glow = renderer->emissiveColor;
+        glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
         Instance instance{model,
+                          {normalMatrix[0], normalMatrix[1], normalMatrix[2]},
                           {c.r, c.g, c.b, renderer->transparent ? c.a : 1.0f},
                           {glow.r, glow.g, glow.b, renderer->textureScale}};
         uint32_t key = KeyOf(slot, static_cast<int>(renderer->texture), determinant < 0);
@@ -252,7 +256,8 @@ unsigned MeshPass::MakeVertexArray(unsigned vertexBuffer) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           Offset(offsetof(MeshVertex, emissive)));
-    for (GLuint attribute = kInstanceAttribute; attribute < kInstanceAttribute + 6; ++attribute) {
+    for (GLuint attribute = kInstanceAttribute;
+         attribute < kInstanceAttribute + kInstanceAttributes; ++attribute) {
         glEnableVertexAttribArray(attribute);
         glVertexAttribDivisor(attribute, 1);
     }
@@ -270,9 +275,13 @@ void MeshPass::Draw(uint32_t key, uint32_t firstInstance, int instances, RenderS
         glVertexAttribPointer(
             kInstanceAttribute + column, 4, GL_FLOAT, GL_FALSE, stride,
             Offset(base + offsetof(Instance, model) + column * sizeof(glm::vec4)));
-    glVertexAttribPointer(kInstanceAttribute + 4, 4, GL_FLOAT, GL_FALSE, stride,
+    for (GLuint column = 0; column < 3; ++column)
+        glVertexAttribPointer(
+            kInstanceAttribute + 4 + column, 3, GL_FLOAT, GL_FALSE, stride,
+            Offset(base + offsetof(Instance, normalMatrix) + column * sizeof(glm::vec3)));
+    glVertexAttribPointer(kInstanceAttribute + 7, 4, GL_FLOAT, GL_FALSE, stride,
                           Offset(base + offsetof(Instance, color)));
-    glVertexAttribPointer(kInstanceAttribute + 5, 4, GL_FLOAT, GL_FALSE, stride,
+    glVertexAttribPointer(kInstanceAttribute + 8, 4, GL_FLOAT, GL_FALSE, stride,
                           Offset(base + offsetof(Instance, emissiveAndTiling)));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, patterns_[(key >> 1) & 0x7f]);

@@ -43,6 +43,7 @@ public:
 private:
     struct Instance {
         glm::mat4 model;
+        glm::vec3 normalMatrix[3];  // columns
         glm::vec4 color;
         glm::vec4 emissiveAndTiling;
     };

@@ -12,10 +12,12 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aEmissive;
-// Per shape drawn: its placement, colour, glow and pattern tiling (in iEmissive.w).
+// Per shape drawn: its placement, the placement's normal matrix (worked out once per shape
+// rather than per vertex), colour, glow and pattern tiling (in iEmissive.w).
 layout(location = 4) in mat4 iModel;
-layout(location = 8) in vec4 iColor;
-layout(location = 9) in vec4 iEmissive;
+layout(location = 8) in mat3 iNormalMatrix;
+layout(location = 11) in vec4 iColor;
+layout(location = 12) in vec4 iEmissive;
 uniform mat4 uViewProjection;
 out vec3 vWorldPosition;
 out vec3 vNormal;
@@ -25,7 +27,7 @@ out vec2 vPatternPosition;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
-    vNormal = transpose(inverse(mat3(iModel))) * aNormal;
+    vNormal = iNormalMatrix * aNormal;
     vColor = iColor * aColor;
     vEmissive = iEmissive.rgb + aEmissive.rgb;
     // The pattern lies across the face's main direction in the mesh's own axes, so that it

@@ -9,8 +9,8 @@
 namespace engine::gl {
 
 // Lit, fogged, patterned shapes, drawn instanced: attributes 0-3 are the vertex's position,
-// face normal, colour and glow; 4-9 the instance's placement (4 columns), colour and glow with
-// its pattern tiling.
+// face normal, colour and glow; 4-12 the instance's placement (4 columns), normal matrix (3
+// columns), colour, and glow with its pattern tiling.
 extern const char* const kMeshVertexShader;
 extern const char* const kMeshFragmentShader;
 // Soft camera-facing quads, ribbons and ground discs in world space: attribute 0 is the
