@@ -1,0 +1,32 @@
+#include "game/services/RewardedVideoPanel.h"
+
+#include "engine/platform/Platform.h"
+#include "engine/platform/RewardedVideoSession.h"
+#include "engine/ui/Text.h"
+
+namespace {
+engine::RewardedVideoSession* ShowingVideo() {
+    engine::RewardedVideoSession* video = engine::Platform::Current().ads().currentVideo();
+    return video && !video->finished() ? video : nullptr;
+}
+}  // namespace
+
+void RewardedVideoPanel::Update() {
+    engine::RewardedVideoSession* video = ShowingVideo();
+    if (panel && panel->activeSelf() != (video != nullptr)) panel->SetActive(video != nullptr);
+    if (!video) return;
+    if (networkText) networkText->text = std::string("A rewarded video from ") + engine::AdNetworkName(video->network());
+    if (countdownText)
+        countdownText->text = "Reward in " + std::to_string(video->wholeSecondsRemaining()) + " s";
+}
+
+void RewardedVideoPanel::Close() {
+    if (engine::RewardedVideoSession* video = ShowingVideo()) video->Close();
+}
+
+void RewardedVideoPanel::Reflect(engine::TypeBuilder<RewardedVideoPanel>& type) {
+    type.Field("panel", &RewardedVideoPanel::panel)
+        .Field("networkText", &RewardedVideoPanel::networkText)
+        .Field("countdownText", &RewardedVideoPanel::countdownText)
+        .Method("Close", &RewardedVideoPanel::Close);
+}
