@@ -1,10 +1,13 @@
 #include "game/GameTypes.h"
 
 #include "game/aircraft/AirplaneTouchControl.h"
+#include "game/aircraft/AirplaneTrails.h"
 #include "game/aircraft/ControlsSetting.h"
 #include "game/aircraft/KeyButton.h"
 #include "game/aircraft/MobileInputDependentContent.h"
 #include "game/aircraft/MobileInputUIActivator.h"
+#include "game/aircraft/SaturationController.h"
+#include "game/aircraft/SimplePropellerAnimator.h"
 #include "game/aircraft/TiltInputCalibration.h"
 #include "game/core/MainManager.h"
 #include "game/core/UIEventsPublisher.h"
@@ -13,9 +16,13 @@
 #include "game/level/ActivateOnTakeOff.h"
 #include "game/level/Collectible.h"
 #include "game/level/CollectibleCounter.h"
+#include "game/level/CrashController.h"
 #include "game/level/FuelController.h"
 #include "game/level/GameProgressTracker.h"
+#include "game/level/LevelBroundsTracker.h"
 #include "game/level/LevelCompleteController.h"
+#include "game/level/LevelFailController.h"
+#include "game/level/ObjectResetter.h"
 #include "game/level/ParticleScaler.h"
 #include "game/level/PauseButton.h"
 #include "game/level/PauseController.h"
@@ -34,7 +41,9 @@
 #include "game/presentation/MenuFadeInController.h"
 #include "game/presentation/MenuFadeOutController.h"
 #include "game/presentation/SceneTransition.h"
+#include "game/services/LeaderboardPanel.h"
 #include "game/services/LoadFirstScene.h"
+#include "game/services/RewardedVideoPanel.h"
 #include "game/services/TarnAdManager.h"
 
 #include "engine/core/TypeRegistry.h"
@@ -76,4 +85,13 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Add<FuelProgressBarCircle>("FuelProgressBarCircle");
     types.Add<FuelProgressBarDial>("FuelProgressBarDial");
     types.Add<FuelProgressBarRect>("FuelProgressBarRect");
+    types.Add<Skylark::ObjectResetter>("ObjectResetter");
+    types.Add<Skylark::CrashController>("CrashController");
+    types.Add<Skylark::LevelBroundsTracker>("LevelBroundsTracker");
+    types.Add<Skylark::LevelFailController>("LevelFailController");
+    types.Add<Skylark::AirplaneTrails>("AirplaneTrails");
+    types.Add<Skylark::SimplePropellerAnimator>("SimplePropellerAnimator");
+    types.Add<Skylark::SaturationController>("SaturationController");
+    types.Add<RewardedVideoPanel>("RewardedVideoPanel");
+    types.Add<LeaderboardPanel>("LeaderboardPanel");
 }
