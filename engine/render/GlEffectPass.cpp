@@ -139,8 +139,7 @@ void EffectPass::AddShadow(const BlobShadow& shadow, const Frustum& frustum) {
     if (radius <= 0 || !frustum.Touches(centre, radius * 1.4143f)) return;
     Vector3 across, along;
     SurfaceAxes(ground.normal, across, along);
-    AddQuad(centre, across * radius, along * radius,
-            Color32{0, 0, 0, Color32::From({0, 0, 0, opacity}).a});
+    AddQuad(centre, across * radius, along * radius, Color32::From(Color{0, 0, 0, opacity}));
 }
 
 void EffectPass::AddTrail(const TrailRenderer& trail, const FrameView& view, float now) {

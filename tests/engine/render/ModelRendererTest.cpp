@@ -52,9 +52,11 @@ protected:
 TEST_F(ModelRendererTest, SceneFileDescribesAModelAsParts) {
     auto file = WriteFile("Plane.json", R"({"objects": [{"id": 1, "name": "Plane", "components": [
         {"type": "ModelRenderer", "parts": [
-            {"shape": "Capsule", "rotation": [90, 0, 0], "scale": [1.2, 6, 1.2], "color": "#d93b30"},
+            {"shape": "Capsule", "rotation": [90, 0, 0], "scale": [1.2, 6, 1.2],
+             "color": "#d93b30"},
             {"shape": "Box", "position": [0, 0.2, 0.5], "scale": [8, 0.15, 1.4]},
-            {"shape": "Disc", "position": [0, 0, 3], "rotation": [90, 0, 0], "emissiveColor": [1, 1, 0]}]}]}]})");
+            {"shape": "Disc", "position": [0, 0, 3], "rotation": [90, 0, 0],
+             "emissiveColor": [1, 1, 0]}]}]}]})");
     engine->scenes().LoadFileNow(file);
     ASSERT_TRUE(log.Errors().empty()) << log.Errors().front();
     auto* model = GameObject::Find("Plane")->GetComponent<ModelRenderer>();

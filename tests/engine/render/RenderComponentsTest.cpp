@@ -1,10 +1,16 @@
 // Cameras and mesh renderers as components: which ones the renderer finds, and how scenes set
 // them up. No drawing here.
 
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Bloom.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ColorCorrection.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/NoiseAndScratches.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/Terrain.h"
+#include "engine/render/TrailRenderer.h"
 #include "tests/support/EngineTest.h"
 
 #include <gmock/gmock.h>
@@ -18,7 +24,7 @@ using testing::UnorderedElementsAreArray;
 namespace {
 
 class RenderComponentsTest : public testing_support::EngineTest {
-  protected:
+protected:
     RenderComponentsTest() { RegisterRenderTypes(engine->types()); }
 
     MeshRenderer* AddRenderer(const std::string& name) {
@@ -127,6 +133,44 @@ TEST_F(RenderComponentsTest, SceneFileSetsFieldsAndTheLook) {
     EXPECT_EQ(renderer.settings().sunIntensity, 0.5f);
     EXPECT_EQ(renderer.settings().fogEnd, RenderSettings{}.fogEnd);
     engine->RemoveModule(renderer);
+}
+
+TEST_F(RenderComponentsTest, SceneFileSetsTheEffectsFields) {
+    auto file = WriteFile("Effects.json", R"({"objects": [
+        {"id": 1, "name": "Camera", "components": [
+            {"type": "Camera"},
+            {"type": "Bloom", "intensity": 1.5, "threshold": 0.4, "blurIterations": 2},
+            {"type": "ColorCorrection", "saturation": 0},
+            {"type": "NoiseAndScratches", "enabled": false, "grainIntensity": 0.3,
+             "scratchIntensity": 0.1}]},
+        {"id": 2, "name": "Aircraft", "components": [
+            {"type": "MeshRenderer", "mesh": "Disc", "texture": "Checker", "textureScale": 4},
+            {"type": "BlobShadow", "radius": 3, "opacity": 0.7, "maxDistance": 40,
+             "layerMask": 1},
+            {"type": "TrailRenderer", "time": 2, "startWidth": 0.5, "endWidth": 0.1,
+             "startColor": "#ffffff", "endColor": [1, 1, 1, 0], "minVertexDistance": 0.2,
+             "emitting": false}]},
+        {"id": 3, "name": "Ground", "components": [
+            {"type": "Terrain", "samplesX": 2, "samplesZ": 2, "size": [10, 0, 10],
+             "heights": [0, 1, 2, 3], "sandHeight": 0.5, "rockHeight": 2, "snowHeight": 2.5,
+             "rockSlope": 30, "snowColor": "#ffffff"}]}]})");
+    engine->scenes().LoadFileNow(file);
+    ASSERT_TRUE(log.Errors().empty()) << log.Errors().front();
+    GameObject* camera = GameObject::Find("Camera");
+    EXPECT_EQ(camera->GetComponent<Bloom>()->intensity, 1.5f);
+    EXPECT_EQ(camera->GetComponent<Bloom>()->blurIterations, 2);
+    EXPECT_EQ(camera->GetComponent<ColorCorrection>()->saturation, 0);
+    EXPECT_FALSE(camera->GetComponent<NoiseAndScratches>()->enabled());
+    GameObject* aircraft = GameObject::Find("Aircraft");
+    auto* shape = aircraft->GetComponent<MeshRenderer>();
+    EXPECT_EQ(shape->mesh, MeshShape::Disc);
+    EXPECT_EQ(shape->texture, ProceduralTexture::Checker);
+    EXPECT_EQ(aircraft->GetComponent<BlobShadow>()->layerMask, 1);
+    EXPECT_FALSE(aircraft->GetComponent<TrailRenderer>()->emitting);
+    EXPECT_EQ(aircraft->GetComponent<TrailRenderer>()->endColor, (Color{1, 1, 1, 0}));
+    auto* terrain = GameObject::Find("Ground")->GetComponent<Terrain>();
+    EXPECT_EQ(terrain->heights, (std::vector<float>{0, 1, 2, 3}));
+    EXPECT_EQ(terrain->rockSlope, 30);
 }
 
 TEST_F(RenderComponentsTest, UnknownMeshNameIsAContentError) {
