@@ -32,6 +32,7 @@
 #include "game/level/StartLevelController.h"
 #include "game/level/TakeOffPublisher.h"
 #include "game/presentation/BackButton.h"
+#include "game/presentation/ButtonSound.h"
 #include "game/presentation/CameraFollow.h"
 #include "game/presentation/CrossFadeCanvasGroups.h"
 #include "game/presentation/FadeInOnStart.h"
@@ -40,7 +41,10 @@
 #include "game/presentation/FuelProgressBarRect.h"
 #include "game/presentation/MenuFadeInController.h"
 #include "game/presentation/MenuFadeOutController.h"
+#include "game/presentation/MusicController.h"
 #include "game/presentation/SceneTransition.h"
+#include "game/presentation/SfxController.h"
+#include "game/presentation/SoundButton.h"
 #include "game/services/LeaderboardPanel.h"
 #include "game/services/LoadFirstScene.h"
 #include "game/services/RewardedVideoPanel.h"
@@ -85,6 +89,10 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Add<FuelProgressBarCircle>("FuelProgressBarCircle");
     types.Add<FuelProgressBarDial>("FuelProgressBarDial");
     types.Add<FuelProgressBarRect>("FuelProgressBarRect");
+    types.Add<MusicController>("MusicController");
+    types.Add<SfxController>("SfxController");
+    types.Add<SoundButton>("SoundButton");
+    types.Add<ButtonSound>("ButtonSound");
     types.Add<Skylark::ObjectResetter>("ObjectResetter");
     types.Add<Skylark::CrashController>("CrashController");
     types.Add<Skylark::LevelBroundsTracker>("LevelBroundsTracker");

@@ -45,6 +45,36 @@ void ReadArgument(BoundCall& call, const Json& entry, std::optional<MethodSignat
     call.passesEventValue = true;
 }
 
+// A name may be registered with several signatures (a click handler for buttons and one taking
+// a toggle's state): the call takes the one its argument fits, else the one taking the event's
+// value, else the one without a parameter; the first registered when none fits.
+const MethodInfo* ResolveMethod(const TypeInfo& type, const std::string& name, const Json& entry,
+                                std::optional<MethodSignature> eventValue) {
+    std::vector<const MethodInfo*> named;
+    for (const TypeInfo* t = &type; t; t = t->base)
+        for (const MethodInfo& method : t->methods)
+            if (method.name == name) named.push_back(&method);
+    if (named.size() <= 1) return named.empty() ? nullptr : named.front();
+    auto fits = [&](const MethodInfo* method) {
+        if (entry.contains("argument")) {
+            if (method->signature == MethodSignature::Void) return false;
+            try {
+                ArgumentFromJson(method->signature, entry["argument"]);
+                return true;
+            } catch (const FieldError&) {
+                return false;
+            }
+        }
+        return method->signature == eventValue;
+    };
+    for (const MethodInfo* method : named)
+        if (fits(method)) return method;
+    for (const MethodInfo* method : named)
+        if (method->signature == MethodSignature::Void && !entry.contains("argument"))
+            return method;
+    return named.front();
+}
+
 BoundCall ReadCall(const Json& entry, ReadContext& context,
                    std::optional<MethodSignature> eventValue) {
     if (!entry.is_object())
@@ -64,7 +94,7 @@ BoundCall ReadCall(const Json& entry, ReadContext& context,
     if (!FindComponentOf(*target, *call.type))
         throw FieldError(
             fmt::format("object \"{}\" has no {} component", target->name(), call.component));
-    call.resolved = call.type->FindMethod(call.method);
+    call.resolved = ResolveMethod(*call.type, call.method, entry, eventValue);
     if (!call.resolved)
         throw FieldError(fmt::format("{} has no method \"{}\" (it has: {})", call.component,
                                      call.method, MethodList(*call.type)));

@@ -1,9 +1,11 @@
 #include "game/level/PauseController.h"
 
 #include "game/core/MainManager.h"
+#include "game/presentation/MusicController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/input/VirtualInput.h"
 
 namespace Skylark {
@@ -67,18 +69,16 @@ bool PauseController::PausePanelShown() const {
     return pausePanelObject && pausePanelObject->activeSelf();
 }
 
-// The game has no music controller yet, so no level has one to find and the music steps are
-// skipped. It is looked up here, and paused and resumed by the two calls below.
-engine::Component* PauseController::FindMusicController() const {
-    return nullptr;
+MusicController* PauseController::FindMusicController() const {
+    return engine::FindObjectOfType<MusicController>();
 }
 
 void PauseController::PauseMusic() {
-    if (!_musicController) return;
+    if (_musicController) _musicController->Pause();
 }
 
 void PauseController::UnPauseMusic() {
-    if (!_musicController) return;
+    if (_musicController) _musicController->UnPause();
 }
 
 void PauseController::Reflect(engine::TypeBuilder<PauseController>& type) {

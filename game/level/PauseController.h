@@ -13,6 +13,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 
+class MusicController;
+
 namespace Skylark {
 
 class PauseController : public engine::Behaviour {
@@ -44,13 +46,13 @@ private:
     void CarryOutEndOfLevelPause();
     void HandleCancelInput();
     bool PausePanelShown() const;
-    engine::Component* FindMusicController() const;
+    MusicController* FindMusicController() const;
     void PauseMusic();
     void UnPauseMusic();
 
     bool _paused = false;
     // The level's music controller, when it has one.
-    engine::Ref<engine::Component> _musicController;
+    engine::Ref<MusicController> _musicController;
 };
 
 }  // namespace Skylark
