@@ -95,6 +95,16 @@ TEST_F(CommandLineTest, TwoRunsWithTheSameInputWriteTheSameLog) {
     EXPECT_EQ(first, second);
 }
 
+TEST_F(CommandLineTest, AStoreThatCannotBeCreatedStopsTheStart) {
+    WriteFile("plain-file", "not a folder");
+    std::string dir = TempDir().string();
+    std::string command = std::string(SKYLARK_BINARY) + " --content " + dir + "/content --prefs " + dir +
+                          "/plain-file/prefs.db --headless --frames 1 2>" + dir + "/err.txt";
+    int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_THAT(ReadText(TempDir() / "err.txt"), HasSubstr("plain-file/prefs.db"));
+}
+
 TEST_F(CommandLineTest, TakesAScreenshotWithoutADisplay) {
     WriteFile("view.json", R"({"objects": [
         {"name": "Camera", "position": [0, 1, -5], "components": [{"type": "Camera"}]},
@@ -163,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"SceneNotInBuildList", "--headless --scene Nowhere", 1, {"\"Nowhere\"", "build list"}},
         FailureCase{"BadScriptLine", "--headless --input @bad-script.txt", 1, {"line 2", "\"soon\""}},
         FailureCase{"MissingScript", "--headless --input @none.txt", 1, {"none.txt"}},
-        FailureCase{"UnknownOption", "--headless --fly", 2, {"--fly"}}),
+        FailureCase{"UnknownOption", "--headless --fly", 2, {"--fly"}},
+        FailureCase{"BadPlatformSetting", "--headless --platform ad", 1, {"--platform", "ad"}}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
 
 #include <gmock/gmock.h>
 
@@ -251,6 +252,26 @@ TEST_F(AeroplaneControllerTest, TheEndOfLevelPauseFreezesTheBody) {
     MainManager::Instance()->bPaused = false;
     Step(1);
     EXPECT_FALSE(body->isKinematic());
+}
+
+TEST_F(AeroplaneControllerTest, StartSetsTheMotorTorqueOfWheelsUnderItsChildren) {
+    engine::GameObject* craft = Create("Craft");
+    craft->AddComponent<engine::Rigidbody>();
+    auto* ownWheel = craft->AddComponent<engine::WheelCollider>();
+    engine::GameObject* gear = Create("Gear");
+    gear->SetParent(craft, false);
+    engine::GameObject* strut = Create("Strut");
+    strut->SetParent(gear, false);
+    auto* wheel = strut->AddComponent<engine::WheelCollider>();
+    engine::GameObject* spare = Create("Spare");
+    spare->SetParent(craft, false);
+    auto* inactiveWheel = spare->AddComponent<engine::WheelCollider>();
+    spare->SetActive(false);
+    craft->AddComponent<AeroplaneController>();
+    Step(1);
+    EXPECT_FLOAT_EQ(wheel->motorTorque, 0.18f);
+    EXPECT_FLOAT_EQ(ownWheel->motorTorque, 0.0f);       // the root's own wheels are left alone
+    EXPECT_FLOAT_EQ(inactiveWheel->motorTorque, 0.0f);  // only active ones
 }
 
 TEST_F(AeroplaneControllerTest, WithoutARigidBodyItReportsAndDisablesItself) {
