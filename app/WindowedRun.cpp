@@ -4,6 +4,9 @@
 #include "app/Runtime.h"
 #include "app/Window.h"
 
+#include "game/level/PauseController.h"
+
+#include "engine/core/World.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/UiRenderer.h"
 
@@ -73,6 +76,11 @@ int RunWindowed(Runtime& runtime, const WindowedOptions& options) {
     };
     resize(window->drawableWidth(), window->drawableHeight());
     window->onResized = resize;
+    // A level pauses itself when the player switches away from the window.
+    window->onFocusChanged = [](bool focused) {
+        if (focused) return;
+        if (auto* pause = engine::FindObjectOfType<Skylark::PauseController>(true)) pause->Pause();
+    };
     engine.AddModule(renderer);
     engine.AddModule(interface);  // drawn over the scene
     // Screenshots never stop for a dialog; a player's window shows the real one.
