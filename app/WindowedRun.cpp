@@ -79,7 +79,9 @@ int RunWindowed(Runtime& runtime, const WindowedOptions& options) {
     // A level pauses itself when the player switches away from the window.
     window->onFocusChanged = [](bool focused) {
         if (focused) return;
-        if (auto* pause = engine::FindObjectOfType<Skylark::PauseController>(true)) pause->Pause();
+        // Only once the level is under way: its pause controller is switched on at the start.
+        auto* pause = engine::FindObjectOfType<Skylark::PauseController>();
+        if (pause && pause->isActiveAndEnabled()) pause->Pause();
     };
     engine.AddModule(renderer);
     engine.AddModule(interface);  // drawn over the scene
