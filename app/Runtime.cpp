@@ -1,7 +1,9 @@
 #include "app/Runtime.h"
 
 #include "engine/core/Content.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/PlatformSettings.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/StoreError.h"
 #include "engine/store/StorePaths.h"
@@ -37,6 +39,14 @@ void Runtime::Assemble() {
     engine_->AddModule(*events_);
     physics_ = std::make_unique<engine::PhysicsWorld>();
     engine_->AddModule(*physics_);
+    // Blob shadows find the ground below them through the physics world.
+    engine::BlobShadow::SetGroundProbe(
+        [](const engine::Vector3& origin, float maxDistance, int layerMask, engine::GroundHit& hit) {
+            engine::RaycastHit ray;
+            if (!engine::Physics::Raycast(origin, {0, -1, 0}, ray, maxDistance, layerMask)) return false;
+            hit = {ray.point, ray.normal};
+            return true;
+        });
     // Headless runs are silent but keep every source's state on the simulated clock.
     audio_ = options_.headless ? engine::AudioSystem::MakeNull() : engine::AudioSystem::MakeOpenAl();
     engine_->AddModule(*audio_);

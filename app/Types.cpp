@@ -2,6 +2,7 @@
 
 #include "game/GameTypes.h"
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/input/InputTypes.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -17,6 +18,7 @@ void RegisterAllTypes(engine::TypeRegistry& types) {
     engine::RegisterPhysicsTypes(types);
     engine::RegisterAudioTypes(types);
     engine::RegisterRenderTypes(types);
+    engine::RegisterAnimTypes(types);
     RegisterGameTypes(types);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/GlMeshPass.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/GlMipmaps.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -30,22 +31,6 @@ const void* Offset(size_t bytes) {
 }
 
 // Each pixel of the result the mean of 2 x 2 of the square RGBA picture of `size`.
-std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& pixels, int size) {
-    int half = size / 2;
-    std::vector<uint8_t> smaller(static_cast<size_t>(half) * half * 4);
-    for (int y = 0; y < half; ++y)
-        for (int x = 0; x < half; ++x)
-            for (int channel = 0; channel < 4; ++channel) {
-                auto at = [&](int dx, int dy) {
-                    return pixels[((static_cast<size_t>(y) * 2 + dy) * size + x * 2 + dx) * 4 +
-                                  channel];
-                };
-                int sum = at(0, 0) + at(1, 0) + at(0, 1) + at(1, 1);
-                smaller[(static_cast<size_t>(y) * half + x) * 4 + channel] =
-                    static_cast<uint8_t>((sum + 2) / 4);
-            }
-    return smaller;
-}
 
 }  // namespace
 
@@ -208,8 +193,6 @@ void MeshPass::UploadShapes() {
         slot.vertexArray = shared;
 }
 
-// The mipmaps are averaged here rather than by glGenerateMipmap, which a software driver
-// does by compiling a shader of its own, slowly.
 void MeshPass::BuildPatterns() {
     patterns_.resize(kProceduralTextureCount);
     glGenTextures(kProceduralTextureCount, patterns_.data());
@@ -217,12 +200,7 @@ void MeshPass::BuildPatterns() {
         std::vector<uint8_t> pixels =
             BuildProceduralTexture(static_cast<ProceduralTexture>(pattern), kPatternSize);
         glBindTexture(GL_TEXTURE_2D, patterns_[pattern]);
-        int level = 0;
-        for (int size = kPatternSize; size >= 1; size /= 2, ++level) {
-            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         pixels.data());
-            if (size > 1) pixels = HalfSize(pixels, size);
-        }
+        UploadRgbaWithMipmaps(kPatternSize, kPatternSize, std::move(pixels));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

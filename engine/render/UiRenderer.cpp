@@ -1,6 +1,7 @@
 #include "engine/render/UiRenderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/GlMipmaps.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/SpriteShapes.h"
 #include "engine/ui/Canvas.h"
@@ -125,9 +126,7 @@ void UiRenderer::Gl::MakeTextures(const SpriteAtlas& sprites, const FontAtlas& f
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glGenTextures(1, &spriteTexture);
     glBindTexture(GL_TEXTURE_2D, spriteTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprites.width(), sprites.height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, sprites.pixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadRgbaWithMipmaps(sprites.width(), sprites.height(), sprites.pixels());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
