@@ -3,6 +3,7 @@
 #include "game/aircraft/AirplaneTouchControl.h"
 #include "game/aircraft/AirplaneTrails.h"
 #include "game/aircraft/ControlsSetting.h"
+#include "game/aircraft/DemoPilot.h"
 #include "game/aircraft/KeyButton.h"
 #include "game/aircraft/MobileInputDependentContent.h"
 #include "game/aircraft/MobileInputUIActivator.h"
@@ -43,6 +44,7 @@
 #include "game/presentation/MenuFadeOutController.h"
 #include "game/presentation/MusicController.h"
 #include "game/presentation/SceneTransition.h"
+#include "game/presentation/SelectedAircraftCamera.h"
 #include "game/presentation/SfxController.h"
 #include "game/presentation/SoundButton.h"
 #include "game/services/LeaderboardPanel.h"
@@ -102,4 +104,6 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Add<Skylark::SaturationController>("SaturationController");
     types.Add<RewardedVideoPanel>("RewardedVideoPanel");
     types.Add<LeaderboardPanel>("LeaderboardPanel");
+    types.Add<Skylark::DemoPilot>("DemoPilot");
+    types.Add<Skylark::SelectedAircraftCamera>("SelectedAircraftCamera");
 }
