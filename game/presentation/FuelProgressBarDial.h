@@ -1,44 +1,15 @@
 #pragma once
-// The dial fuel gauge: a needle over a half dial, from +90 degrees at empty to -90 at full,
-// with a full image over a low one. Hidden until take-off; faded out on pause and when the tank
-// runs dry, back on resume and on a revive. The full image fades away as the fuel gets low, and
-// the whole gauge blinks below the low mark.
+// The dial fuel gauge: a needle over a half dial, from +90 degrees at empty to -90 at full, with a
+// full image over a low one. The rest of its life is the shared gauge's.
 
-#include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
+#include "game/presentation/FuelProgressBar.h"
 
-namespace Skylark {
-class FuelController;
-}
-
-class FuelProgressBarDial : public engine::Behaviour {
+class FuelProgressBarDial : public FuelProgressBar {
 public:
-    engine::Ref<engine::Image> barFuelFull;
-    engine::Ref<engine::Image> barFuelLow;
-    // Fuel levels between which the full image fades away.
-    float blendStart = 0.5f;
-    float blendEnd = 0.2f;
     engine::Ref<engine::Image> dialHand;
-
-    void OnEnable() override;
-    void Start() override;
-    void Update() override;
-    void OnDisable() override;
 
     static void Reflect(engine::TypeBuilder<FuelProgressBarDial>& type);
 
-private:
-    void FadeIn();
-    void FadeOut();
-    void ShowLevel(float fuel);
-    void Blend(float fuel);
-    void Blink(float fuel);
-
-    engine::Ref<Skylark::FuelController> _fuelController;
-    engine::Ref<engine::CanvasGroup> _canvasGroup;
-    // Game time at which the running blink began.
-    float _blinkStartTime = 0;
-    bool _isBlinking = false;
+protected:
+    void ShowLevel(float fuel) override;
 };
