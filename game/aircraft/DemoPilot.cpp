@@ -48,6 +48,8 @@ constexpr float kClimbIntegralLimit = 12;
 constexpr float kSinkingBankFade = 15;
 // A target behind the aircraft and nearer than this (metres, flat) was flown past.
 constexpr float kMissedDistance = 60;
+// The turn radius that route planning allows for (metres).
+constexpr float kPlanningTurnRadius = 150;
 // Points along each leg of the curve the pilot follows.
 constexpr size_t kCurveSamples = 24;
 // How far the pilot looks down for the ground: beyond it there is none to speak of.
@@ -68,6 +70,7 @@ void DemoPilot::OnEnable() {
 void DemoPilot::Start() {
     _startTime = engine::Time::time();
     FindPickups();
+    if (route.empty()) PlanRoute();
 }
 
 void DemoPilot::FixedUpdate() {
@@ -165,7 +168,34 @@ std::vector<PickupSphere*> DemoPilot::RouteStops() const {
     std::vector<PickupSphere*> stops;
     for (const auto& stop : route)
         stops.push_back(stop ? stop->GetComponent<PickupSphere>() : nullptr);
+    if (route.empty())
+        for (const auto& stop : _plannedRoute)
+            stops.push_back(stop.get());
     return stops;
+}
+
+// Without an authored route, the pickups in the order a pilot would take them from the start:
+// each the cheapest to reach from the one before, arriving along the leg that led there.
+void DemoPilot::PlanRoute() {
+    _plannedRoute.clear();
+    auto players = engine::GameObject::FindGameObjectsWithTag(Tags::Player);
+    if (players.empty()) return;
+    Vector3 from = players.front()->transform().position();
+    Vector3 heading = players.front()->transform().forward();
+    std::vector<PickupSphere*> left;
+    for (const auto& pickup : _pickups)
+        if (Waiting(pickup.get())) left.push_back(pickup.get());
+    while (!left.empty()) {
+        auto cheapest = std::min_element(left.begin(), left.end(), [&](auto* a, auto* b) {
+            return LegCost(from, heading, a->transform().position()) <
+                   LegCost(from, heading, b->transform().position());
+        });
+        Vector3 to = (*cheapest)->transform().position();
+        if (glm::distance(to, from) > 1) heading = glm::normalize(to - from);
+        from = to;
+        _plannedRoute.emplace_back(*cheapest);
+        left.erase(cheapest);
+    }
 }
 
 bool DemoPilot::Missed(const PickupSphere* pickup) const {
@@ -190,7 +220,7 @@ PickupSphere* DemoPilot::CheapestTarget() const {
     float bestCost = std::numeric_limits<float>::max();
     for (const auto& pickup : _pickups) {
         if (!Waiting(pickup.get())) continue;
-        float cost = TurnCost(pickup->transform().position() - AircraftCentre());
+        float cost = LegCost(AircraftCentre(), _body->velocity(), pickup->transform().position());
         if (cost < bestCost) {
             bestCost = cost;
             best = pickup.get();
@@ -199,12 +229,10 @@ PickupSphere* DemoPilot::CheapestTarget() const {
     return best;
 }
 
-// Distance, plus the way round that a turn to face the pickup adds.
-float DemoPilot::TurnCost(const Vector3& to) const {
-    Vector3 velocity = _body->velocity();
-    float turn = std::abs(engine::Mathf::DeltaAngle(Heading(velocity), Heading(to)));
-    float turnRadius = std::max(_airplane->ForwardSpeed(), 20.0f) * 1.5f;
-    return glm::length(to) + turn * engine::Mathf::Deg2Rad * turnRadius * 2;
+// The distance to a pickup, plus the way round that turning from `heading` to face it adds.
+float DemoPilot::LegCost(const Vector3& from, const Vector3& heading, const Vector3& to) {
+    float turn = std::abs(engine::Mathf::DeltaAngle(Heading(heading), Heading(to - from)));
+    return glm::distance(from, to) + turn * kDeg2Rad * kPlanningTurnRadius * 2;
 }
 
 // A point a little ahead on a smooth curve from where the pilot set off, through the pickup

@@ -5,7 +5,7 @@
 // cheapest one to turn to), banks towards it, climbs or dives to its height, and keeps clear of
 // the ground and of what lies ahead. When the level ends it logs one summary line:
 //
-//     DEMO: 12/12 pickups, score 2100, 74.2 s, fuel 0.61, completed
+//     DEMO: 12/12 pickups, score 2800, 63.0 s, fuel 1.00 (lowest 0.90), completed
 //
 // It is switched off in content (`enabled` false) until the demo run switches it on.
 
@@ -31,7 +31,8 @@ class PickupSphere;
 class DemoPilot : public engine::Behaviour {
 public:
     // The pickups in the order they are flown; collected or inactive ones are skipped. Without
-    // a route the pilot goes for the pickup that is cheapest to reach from where it is.
+    // a route the pilot plans one at the start, each pickup the cheapest to reach from the one
+    // before; pickups switched on later are taken when nothing else is left.
     std::vector<engine::Ref<engine::GameObject>> route;
     // Metres above the ground below and just ahead that the pilot never goes under.
     float minimumAltitude = 10;
@@ -71,7 +72,9 @@ private:
     static bool Waiting(const PickupSphere* pickup);
     PickupSphere* NextTarget() const;
     PickupSphere* CheapestTarget() const;
-    float TurnCost(const engine::Vector3& to) const;
+    void PlanRoute();
+    static float LegCost(const engine::Vector3& from, const engine::Vector3& heading,
+                         const engine::Vector3& to);
 
     // Steering.
     std::vector<PickupSphere*> RouteStops() const;
@@ -101,6 +104,7 @@ private:
     engine::Ref<AirplaneUserControl> _input;
     engine::Ref<engine::Rigidbody> _body;
     std::vector<engine::Ref<PickupSphere>> _pickups;
+    std::vector<engine::Ref<PickupSphere>> _plannedRoute;
     int32_t _pickupsTotal = 0;
     float _startTime = 0;
     float _lowestFuel = 1;

@@ -41,6 +41,20 @@ protected:
         return players.size() == 1 ? players.front() : nullptr;
     }
 
+    std::string CollectedTypes() const {
+        std::string types;
+        for (const auto& line : log.Lines())
+            if (line.rfind("RegisterPickup: ", 0) == 0) types += line.substr(16) + " ";
+        return types;
+    }
+
+    static std::string RouteTypes(const DemoPilot& pilot) {
+        std::string types;
+        for (const auto& stop : pilot.route)
+            types += std::to_string(stop->GetComponent<PickupSphere>()->pickup_type) + " ";
+        return types;
+    }
+
     // Height of the aircraft over whatever is below it, looking down from just under it.
     static float HeightAboveGround(engine::GameObject& aircraft) {
         engine::Vector3 below = aircraft.transform().position() - engine::Vector3{0, 0.05f, 0};
@@ -78,6 +92,8 @@ TEST_P(DemoPilotCompletes, EveryPickupWithinItsFuelAndWithoutACrash) {
 
     EXPECT_TRUE(log.Contains("ShowEndPopup: True True"));
     EXPECT_EQ(log.Count("RegisterPickup: "), param.pickups);
+    // In the order of the level's route.
+    EXPECT_EQ(CollectedTypes(), RouteTypes(*pilot));
     EXPECT_TRUE(log.Contains("DEMO: " + std::to_string(param.pickups) + "/" +
                              std::to_string(param.pickups) + " pickups"));
     EXPECT_TRUE(log.Contains(", completed"));
@@ -100,6 +116,21 @@ INSTANTIATE_TEST_SUITE_P(Levels, DemoPilotCompletes,
                              return std::string(info.param.level) + "_plane" +
                                     std::to_string(info.param.selectedCar + 1);
                          });
+
+// Without a route the pilot plans one from where the aircraft stands, and still flies the
+// whole level.
+TEST_F(DemoFlight, WithoutARouteItPlansItsOwn) {
+    DemoPilot* pilot = StartLevel("Level1", 0);
+    ASSERT_NE(pilot, nullptr);
+    std::string authored = RouteTypes(*pilot);
+    pilot->route.clear();
+    while (!log.Contains("DEMO:") && engine().clock().time() < kGiveUpSeconds)
+        Step(1, kFrame);
+    EXPECT_TRUE(log.Contains("DEMO: 12/12 pickups, score 2800,"));
+    EXPECT_TRUE(log.Contains(", completed"));
+    // Taking the nearest pickup ahead each time goes round the coast as the level is laid out.
+    EXPECT_EQ(CollectedTypes(), authored);
+}
 
 TEST_F(DemoFlight, SwitchedOffItLeavesTheAircraftToThePlayer) {
     DemoPilot* pilot = StartLevel("Level1", 0, false);

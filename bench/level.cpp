@@ -1,0 +1,89 @@
+// A whole frame of the first level, headless, with the demo pilot flying the route: the CPU
+// time of each frame (mean and 99th percentile over the flight) and the resident memory while
+// the level runs.
+
+#include "app/Runtime.h"
+
+#include "game/aircraft/DemoPilot.h"
+
+#include "engine/core/World.h"
+
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The level flown from its take-off to beyond its last pickup, at 60 frames a second.
+constexpr int kFrames = 4200;
+
+app::RuntimeOptions Options() {
+    app::RuntimeOptions options;
+    options.headless = true;
+    options.contentDir = SKYLARK_CONTENT_DIR;
+    options.prefsFile =
+        (std::filesystem::temp_directory_path() / "skylark-bench-level.db").string();
+    options.scene = "Level1";
+    options.terminalLog = false;
+    return options;
+}
+
+double ThreadCpuMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e6 + now.tv_nsec / 1e3;
+}
+
+// Resident set size in MB, from /proc.
+double ResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            double kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes / 1024.0;
+        }
+        status.ignore(4096, '\n');
+    }
+    return 0;
+}
+
+void LevelFrameWithDemoPilot(benchmark::State& state) {
+    std::filesystem::remove(Options().prefsFile);
+    app::Runtime runtime(Options());
+    runtime.Start();
+    runtime.Frame(1.0 / 60.0);
+    auto* pilot = engine::FindObjectOfType<Skylark::DemoPilot>();
+    if (!pilot) {
+        state.SkipWithError("Level1 has no DemoPilot");
+        return;
+    }
+    pilot->SetEnabled(true);
+    std::vector<double> frames;
+    frames.reserve(kFrames);
+    for (auto _ : state) {
+        double before = ThreadCpuMicroseconds();
+        runtime.Frame(1.0 / 60.0);
+        frames.push_back(ThreadCpuMicroseconds() - before);
+    }
+    double total = 0;
+    for (double frame : frames)
+        total += frame;
+    std::sort(frames.begin(), frames.end());
+    state.counters["mean_us"] = total / frames.size();
+    state.counters["p99_us"] = frames[frames.size() * 99 / 100];
+    state.counters["max_us"] = frames.back();
+    state.counters["resident_MB"] = ResidentMegabytes();
+}
+BENCHMARK(LevelFrameWithDemoPilot)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+
+}  // namespace
+
+BENCHMARK_MAIN();
