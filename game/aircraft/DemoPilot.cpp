@@ -5,8 +5,10 @@
 #include "game/aircraft/ControlsPrefs.h"
 #include "game/core/MainManager.h"
 #include "game/core/Tags.h"
+#include "game/core/UIEventsPublisher.h"
 #include "game/level/FuelController.h"
 #include "game/level/PickupSphere.h"
+#include "game/level/StartLevelController.h"
 
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
@@ -98,9 +100,19 @@ void DemoPilot::FixedUpdate() {
 }
 
 void DemoPilot::Update() {
+    PressPlayWhenWaiting();
     if (auto* fuel = engine::FindObjectOfType<FuelController>())
         _lowestFuel = std::min(_lowestFuel, fuel->fuelAmount());
     ReportWhenOver();
+}
+
+// Like a player, the pilot first presses Play when the level waits on its start menu.
+void DemoPilot::PressPlayWhenWaiting() {
+    if (_pressedPlay) return;
+    _pressedPlay = true;
+    auto* starter = engine::FindObjectOfType<StartLevelController>();
+    if (!starter || starter->levelStarted() || starter->playOnStart) return;
+    if (auto* publisher = engine::FindObjectOfType<UIEventsPublisher>()) publisher->PublishPlay();
 }
 
 void DemoPilot::OnDisable() {

@@ -7,7 +7,8 @@
 //
 //     DEMO: 12/12 pickups, score 2800, 63.0 s, fuel 1.00 (lowest 0.90), completed
 //
-// It is switched off in content (`enabled` false) until the demo run switches it on.
+// It is switched off in content (`enabled` false) until the demo run switches it on. When the
+// level waits on its start menu, it presses Play first.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -65,6 +66,8 @@ private:
         float climbDegrees = 0;  // positive noses up
     };
 
+    void PressPlayWhenWaiting();
+
     // The aircraft and its pickups.
     bool FindAircraft();
     void FindPickups();
@@ -114,6 +117,7 @@ private:
     engine::Vector3 _legDirection{0, 0, 1};
     float _climbIntegral = 0;
     bool _reported = false;
+    bool _pressedPlay = false;
 };
 
 }  // namespace Skylark

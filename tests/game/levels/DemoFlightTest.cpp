@@ -7,6 +7,7 @@
 #include "game/core/MainManager.h"
 #include "game/level/FuelController.h"
 #include "game/level/PickupSphere.h"
+#include "game/level/StartLevelController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -90,6 +91,10 @@ TEST_P(DemoPilotCompletes, EveryPickupWithinItsFuelAndWithoutACrash) {
         if (engine().clock().time() > 8) lowest = std::min(lowest, HeightAboveGround(*aircraft));
     }
 
+    // The pilot pressed Play on the start menu, and flew the level to its end popup.
+    auto* starter = engine::FindObjectOfType<StartLevelController>();
+    ASSERT_NE(starter, nullptr);
+    EXPECT_TRUE(starter->levelStarted());
     EXPECT_TRUE(log.Contains("ShowEndPopup: True True"));
     EXPECT_EQ(log.Count("RegisterPickup: "), param.pickups);
     // In the order of the level's route.

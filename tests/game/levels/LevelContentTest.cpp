@@ -7,6 +7,8 @@
 #include "game/aircraft/DemoPilot.h"
 #include "game/level/FuelController.h"
 #include "game/level/GameProgressTracker.h"
+#include "game/level/LevelFailController.h"
+#include "game/level/PauseController.h"
 #include "game/level/PickupSphere.h"
 #include "game/level/StartLevelController.h"
 #include "game/presentation/CameraFollow.h"
@@ -56,9 +58,20 @@ TEST_P(LevelContent, LoadsWithEverythingAFlightLevelNeeds) {
     ASSERT_NE(scripts, nullptr);
     EXPECT_NE(scripts->GetComponent<FuelController>(), nullptr);
     EXPECT_NE(scripts->GetComponent<GameProgressTracker>(), nullptr);
+    // The level opens on its start menu and waits for Play.
     auto* starter = scripts->GetComponent<StartLevelController>();
     ASSERT_NE(starter, nullptr);
-    EXPECT_TRUE(starter->levelStarted());
+    EXPECT_FALSE(starter->playOnStart);
+    EXPECT_FALSE(starter->levelStarted());
+    EXPECT_NE(engine::GameObject::Find("MainMenu"), nullptr);
+    // The interface is wired in: the flight display, the fail menu and the pause panel.
+    auto* tracker = scripts->GetComponent<GameProgressTracker>();
+    for (const char* field : {"starsText", "diamondsText", "scoreText", "life1", "winPopup",
+                              "endScoreText", "controls", "info_popup", "fuel"})
+        EXPECT_FALSE(GetField(*tracker, field).is_null()) << field;
+    EXPECT_FALSE(
+        GetField(*scripts->GetComponent<LevelFailController>(), "levelFailMenu").is_null());
+    EXPECT_FALSE(GetField(*scripts->GetComponent<PauseController>(), "pausePanelObject").is_null());
     auto* pilot = scripts->GetComponent<DemoPilot>();
     ASSERT_NE(pilot, nullptr);
     EXPECT_FALSE(pilot->enabled());
