@@ -1,9 +1,10 @@
 #pragma once
 // Flies the selected aircraft through the level's pickups the way a player would: it only
 // writes the virtual axes "Roll" and "Pitch", which the aircraft's input reads as requested
-// bank and pitch attitudes. It picks the next pickup of its route (or, without a route, the
-// cheapest one to turn to), banks towards it, climbs or dives to its height, and keeps clear of
-// the ground and of what lies ahead. When the level ends it logs one summary line:
+// bank and pitch attitudes. It takes the pickups in the order of its route (or of one it plans
+// itself), follows a smooth curve through them, banking onto it and climbing or diving to its
+// height, and keeps clear of the ground and of what lies ahead. When the level ends it logs one
+// summary line:
 //
 //     DEMO: 12/12 pickups, score 2800, 63.0 s, fuel 1.00 (lowest 0.90), completed
 //
@@ -43,7 +44,7 @@ public:
     float maxDiveAngle = 18;
     // Pitch per degree of flight-path error.
     float flightPathGain = 1.2f;
-    // How far ahead along the straight leg to the pickup the pilot aims, in seconds of flight.
+    // How far ahead on the curve through the next pickups the pilot aims, in seconds of flight.
     float aimAheadSeconds = 1.6f;
     // Seconds of flight over which a height difference is made up, at the least.
     float climbRunSeconds = 1.2f;
