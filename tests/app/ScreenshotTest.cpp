@@ -1,0 +1,258 @@
+// The interface as a player sees it: the real program draws the test level on SDL's offscreen
+// driver and writes a screenshot, and the test looks for colours and text ink where the layout
+// puts each element. The regions come from the same layout, computed headless at the
+// screenshot's size, so they follow the interface prefabs.
+
+#include "app/Runtime.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+// Rows from the top, as the PNG stores them.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> pixels;
+
+    Rgb At(int x, int y) const {
+        const unsigned char* p = &pixels[(static_cast<size_t>(y) * width + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+bool ReadPng(const std::string& path, Picture& picture) {
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 3);
+    if (!data) return false;
+    picture.pixels.assign(data, data + static_cast<size_t>(picture.width) * picture.height * 3);
+    stbi_image_free(data);
+    return true;
+}
+
+// A region of the picture in its own pixels (top left origin).
+struct Region {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int area() const { return (x1 - x0) * (y1 - y0); }
+};
+
+std::ostream& operator<<(std::ostream& out, const Region& r) {
+    return out << "[" << r.x0 << ", " << r.y0 << " .. " << r.x1 << ", " << r.y1 << "]";
+}
+
+enum class Look {
+    Colour,    // at least `amount` of the region (a fraction) is close to `colour`
+    NoColour,  // at most `amount` of the region is close to `colour`
+    Ink,       // at least `amount` pixels are bright text or art on the darker panels
+};
+
+struct Expectation {
+    const char* element;  // a path of names from a root object
+    Look look;
+    double amount;
+    Rgb colour;
+};
+
+int Luminance(Rgb c) {
+    return (c.r * 299 + c.g * 587 + c.b * 114) / 1000;
+}
+
+bool Near(Rgb a, Rgb b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+int CountIn(const Picture& picture, const Region& region, const Expectation& expected) {
+    int count = 0;
+    for (int y = region.y0; y < region.y1; ++y)
+        for (int x = region.x0; x < region.x1; ++x) {
+            Rgb c = picture.At(x, y);
+            if (expected.look == Look::Ink ? Luminance(c) > 110 : Near(c, expected.colour, 40))
+                ++count;
+        }
+    return count;
+}
+
+struct Shot {
+    const char* name;
+    const char* script;  // in content/scripts; empty for none
+    double at;
+    int width, height;
+    std::vector<Expectation> expectations;
+};
+
+std::filesystem::path ContentDir() {
+    return SKYLARK_CONTENT_DIR;
+}
+
+// Where the layout puts each element at the screenshot's size.
+class Layout {
+public:
+    Layout(const std::filesystem::path& folder, int width, int height) {
+        app::RuntimeOptions options;
+        options.contentDir = ContentDir().string();
+        options.scene = "TestLevel";
+        options.prefsFile = (folder / "layout.db").string();
+        options.terminalLog = false;
+        runtime_ = std::make_unique<app::Runtime>(options);
+        runtime_->Start();
+        runtime_->input().SetScreenSize(width, height);
+        runtime_->Frame(1.0 / 60.0);
+        height_ = height;
+    }
+
+    // The element's rectangle, shrunk by a few pixels so that edges and rounded corners stay out.
+    bool Find(const std::string& path, Region& region) const {
+        size_t slash = path.find('/');
+        engine::GameObject* object = engine::GameObject::Find(path.substr(0, slash));
+        if (object && slash != std::string::npos) {
+            engine::Transform* child = object->transform().Find(path.substr(slash + 1));
+            object = child ? &child->gameObject() : nullptr;
+        }
+        if (!object) return false;
+        engine::Rect rect = engine::RectTransform::ScreenRectOf(*object);
+        const int inset = 4;
+        region = {static_cast<int>(rect.x) + inset,
+                  height_ - static_cast<int>(rect.y + rect.height) + inset,
+                  static_cast<int>(rect.x + rect.width) - inset,
+                  height_ - static_cast<int>(rect.y) - inset};
+        return true;
+    }
+
+private:
+    std::unique_ptr<app::Runtime> runtime_;
+    int height_ = 0;
+};
+
+class ScreenshotTest : public ::testing::TestWithParam<Shot> {
+protected:
+    ScreenshotTest() {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("skylark-shot-" + std::to_string(::getpid()) + "-" + GetParam().name);
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    ~ScreenshotTest() override { std::filesystem::remove_all(folder_); }
+
+    // Runs the program for one screenshot; returns its exit code.
+    int TakeScreenshot(const Shot& shot, const std::string& png) {
+        std::ostringstream command;
+        command << "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " << SKYLARK_BINARY
+                << " --content " << ContentDir().string() << " --prefs "
+                << (folder_ / "prefs.db").string() << " --scene TestLevel"
+                << " --width " << shot.width << " --height " << shot.height << " --at " << shot.at
+                << " --screenshot " << png;
+        if (*shot.script)
+            command << " --input " << (ContentDir() / "scripts" / shot.script).string();
+        command << " >" << (folder_ / "out.txt").string() << " 2>&1";
+        int status = std::system(command.str().c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string Output() const {
+        std::ifstream in(folder_ / "out.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_P(ScreenshotTest, ShowsEachElementWhereTheLayoutPutsIt) {
+    const Shot& shot = GetParam();
+    std::string png = (folder_ / "shot.png").string();
+    ASSERT_EQ(TakeScreenshot(shot, png), 0) << Output();
+    Picture picture;
+    ASSERT_TRUE(ReadPng(png, picture)) << png;
+    ASSERT_EQ(picture.width, shot.width);
+    ASSERT_EQ(picture.height, shot.height);
+
+    Layout layout(folder_, shot.width, shot.height);
+    for (const Expectation& expected : shot.expectations) {
+        Region region;
+        ASSERT_TRUE(layout.Find(expected.element, region)) << expected.element;
+        ASSERT_GT(region.area(), 0) << expected.element;
+        int count = CountIn(picture, region, expected);
+        if (expected.look == Look::NoColour)
+            EXPECT_LE(count, expected.amount * region.area())
+                << expected.element << " " << region << ": " << count << " of " << region.area()
+                << " pixels near the colour";
+        else if (expected.look == Look::Colour)
+            EXPECT_GE(count, expected.amount * region.area())
+                << expected.element << " " << region << ": " << count << " of " << region.area()
+                << " pixels near the colour";
+        else
+            EXPECT_GE(count, expected.amount)
+                << expected.element << " " << region << ": " << count << " ink pixels";
+    }
+}
+
+const Rgb kOrange{0xff, 0x8a, 0x3d};
+const Rgb kFuelGreen{0x8e, 0xe0, 0x4a};
+const Rgb kWhite{0xff, 0xff, 0xff};
+const Rgb kGold{0xff, 0xd2, 0x3f};
+
+INSTANTIATE_TEST_SUITE_P(
+    TestLevel, ScreenshotTest,
+    ::testing::Values(
+        // The start menu waits a few seconds before it shows anything.
+        Shot{"StartMenuBeforeItsFadeIn",
+             "",
+             2.0,
+             1280,
+             720,
+             {{"StartMenu/MainMenu/Play", Look::NoColour, 0.02, kOrange},
+              {"StartMenu/MainMenu/Logo", Look::NoColour, 0.005, kWhite}}},
+        // The start menu once its timetable has run: the logo, then the Play button; drawn at
+        // full HD, scaled up from the layout for 1280 x 720.
+        Shot{"StartMenu",
+             "",
+             8.0,
+             1920,
+             1080,
+             {{"StartMenu/MainMenu/Logo", Look::Colour, 0.04, kWhite},
+              {"StartMenu/MainMenu/Play", Look::Colour, 0.55, kOrange},
+              {"StartMenu/MainMenu/Play/Label", Look::Ink, 600, {}},
+              {"StartMenu/MainMenu/Controls/Button", Look::Ink, 300, {}}}},
+        // After take-off and three pickups: the full ring of the fuel gauge, the score and the
+        // pickup counter fading in.
+        Shot{"FlightHud",
+             "TestLevelComplete.txt",
+             9.5,
+             1280,
+             720,
+             {{"FuelGauge/Fuel/Full", Look::Colour, 0.2, kFuelGreen},
+              {"HUD/Score/ScoreText", Look::Ink, 150, {}},
+              {"HUD/Score/Item/PickupsCurrent", Look::Ink, 20, {}},
+              {"HUD/Totals/Stars", Look::Ink, 20, {}}}},
+        // The completed level: the header, the level score and the total score, the buttons.
+        Shot{"EndPopup",
+             "TestLevelComplete.txt",
+             12.0,
+             1280,
+             720,
+             {{"EndPopup/Popup/Card/Completed", Look::Colour, 0.08, kGold},
+              {"EndPopup/Popup/Card/LevelScore/Value", Look::Ink, 150, {}},
+              {"EndPopup/Popup/Card/TotalScore/Value", Look::Ink, 150, {}},
+              {"EndPopup/Popup/Card/CompletedButtons/Next", Look::Colour, 0.5, kOrange}}}),
+    [](const ::testing::TestParamInfo<Shot>& info) { return info.param.name; });
+
+}  // namespace
