@@ -77,8 +77,8 @@ int RunCommandLine(int argc, char** argv) {
         return cli.exit(e) == 0 ? 0 : 2;
     }
     if (framesOption->count()) options.frames = frames;
-    // The demo is a short flight unless told otherwise.
-    if (options.demo && !framesOption->count() && !secondsOption->count()) options.seconds = 20;
+    // The demo flies the level to its end (it stops once the pilot reports), at most this long.
+    if (options.demo && !framesOption->count() && !secondsOption->count()) options.seconds = 150;
     if (secondsOption->count()) options.seconds = seconds;
     options.headless = headless;
 

@@ -1,5 +1,7 @@
 #include "app/Runtime.h"
 
+#include "game/aircraft/DemoPilot.h"
+
 #include "engine/core/Content.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/PlatformSettings.h"
@@ -9,6 +11,8 @@
 #include "engine/store/StorePaths.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #ifndef SKYLARK_DEFAULT_CONTENT
 #define SKYLARK_DEFAULT_CONTENT "content"
@@ -145,6 +149,14 @@ void Runtime::Start() {
     } catch (const engine::ContentError& e) {
         throw StartupError(e.what());
     }
+    // The demo pilot sits in every level, switched off until the demo asks for it.
+    if (options_.demo)
+        for (auto* pilot : engine::FindObjectsOfType<Skylark::DemoPilot>(true)) pilot->SetEnabled(true);
+}
+
+bool Runtime::DemoFinished() const {
+    auto pilots = engine::FindObjectsOfType<Skylark::DemoPilot>(true);
+    return std::any_of(pilots.begin(), pilots.end(), [](auto* pilot) { return pilot->reported(); });
 }
 
 void Runtime::Frame(double realSeconds) { engine_->Frame(realSeconds); }
@@ -154,7 +166,11 @@ int Runtime::RunHeadless() {
     int64_t frames = options_.frames.value_or(0);
     if (!options_.frames && !options_.seconds) seconds = 30;
     engine::Clock& clock = engine_->clock();
+    // A demo ends a little after its pilot has reported, so the end popup is seen in the log.
+    double demoEndsAt = -1;
     while (!engine_->quitRequested()) {
+        if (options_.demo && demoEndsAt < 0 && DemoFinished()) demoEndsAt = clock.realtimeSinceStartup() + 2;
+        if (demoEndsAt >= 0 && clock.realtimeSinceStartup() >= demoEndsAt) break;
         if (options_.frames && clock.frameCount() >= frames) break;
         if (!options_.frames && clock.realtimeSinceStartup() + 1e-9 >= seconds) break;
         Frame(options_.frameSeconds);

@@ -73,6 +73,7 @@ private:
     void CloseLog();
     void OpenStore();
     void OpenPlatform();
+    bool DemoFinished() const;
     void DefineScriptCommands();
     void DefineDeviceCommands();
 

@@ -148,12 +148,7 @@ void DemoPilot::FindPickups() {
     }
 }
 
-bool DemoPilot::Collected(const PickupSphere& pickup) {
-    // The pickup keeps its collected flag to itself; the registry reads it as the inspector does.
-    const engine::FieldInfo* activated = pickup.type()->FindField("_activated");
-    engine::NamingWriteContext context;
-    return activated && activated->get(pickup, context).get<bool>();
-}
+bool DemoPilot::Collected(const PickupSphere& pickup) { return pickup.activated(); }
 
 bool DemoPilot::Waiting(const PickupSphere* pickup) {
     return pickup && pickup->isActiveAndEnabled() && !Collected(*pickup);

@@ -61,6 +61,9 @@ public:
 
     static void Reflect(engine::TypeBuilder<DemoPilot>& type);
 
+    // The level is over and the summary has been logged.
+    bool reported() const { return _reported; }
+
 private:
     struct Attitude {
         float bankDegrees = 0;   // positive banks right

@@ -29,6 +29,9 @@ public:
 
     void OnTriggerEnter(engine::Collider& other) override;
 
+    // Collected already (a pickup is collected once).
+    bool activated() const { return _activated; }
+
     static void Reflect(engine::TypeBuilder<PickupSphere>& type);
 
 private:
