@@ -54,7 +54,7 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_option("--scene", options.scene, "Scene of the build list to start with");
     cli.add_option("--scene-file", options.sceneFile, "A scene file to start with, from anywhere");
     auto* framesOption = cli.add_option("--frames", frames, "Headless: frames to run")->check(CLI::NonNegativeNumber);
-    auto* secondsOption = cli.add_option("--seconds", seconds, "Headless: simulated real seconds to run")->check(CLI::NonNegativeNumber);
+    auto* secondsOption = cli.add_option("--seconds", seconds, "Seconds to run (headless: simulated real time)")->check(CLI::NonNegativeNumber);
     cli.add_option("--dt", options.frameSeconds, "Headless: simulated real seconds per frame")->check(CLI::PositiveNumber);
     cli.add_option("--input", options.inputFile, "Input script of timed commands");
     cli.add_option("--log", options.logFile, "Log file (frame, game time, real time, level, text)");
@@ -77,6 +77,7 @@ int RunCommandLine(int argc, char** argv) {
         return cli.exit(e) == 0 ? 0 : 2;
     }
     if (framesOption->count()) options.frames = frames;
+    if (secondsOption->count()) windowed.seconds = seconds;
     // The demo flies the level to its end (it stops once the pilot reports), at most this long.
     if (options.demo && !framesOption->count() && !secondsOption->count()) options.seconds = 150;
     if (secondsOption->count()) options.seconds = seconds;

@@ -13,6 +13,7 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <thread>
 #include <cstdio>
 
 namespace app {
@@ -20,6 +21,8 @@ namespace app {
 namespace {
 
 constexpr double kScreenshotFrameSeconds = 1.0 / 60.0;
+// Without vsync (a driver that refuses it, or the offscreen one) frames are paced to this.
+constexpr double kFramePeriod = 1.0 / 60.0;
 
 // Controllers and motion sensors, where the machine has them.
 class InputDevices {
@@ -108,6 +111,7 @@ int RunWindowed(Runtime& runtime, const WindowedOptions& options) {
             last = now;
         }
         runtime.Frame(seconds);
+        if (options.seconds > 0 && engine.clock().realtimeSinceStartup() >= options.seconds) break;
         if (takingScreenshot && engine.clock().realtimeSinceStartup() + 1e-9 >= options.screenshotAt) {
             if (!renderer.SaveScreenshot(options.screenshot, error)) {
                 std::fprintf(stderr, "skylark: screenshot not written: %s\n", error.c_str());
@@ -116,6 +120,12 @@ int RunWindowed(Runtime& runtime, const WindowedOptions& options) {
             break;
         }
         window->SwapBuffers();
+        // A frame that came in early waits for its turn instead of spinning a core.
+        if (!window->vsync() && !takingScreenshot) {
+            auto due = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double>(kFramePeriod));
+            std::this_thread::sleep_until(due);
+        }
     }
     engine.RemoveModule(interface);
     engine.RemoveModule(renderer);

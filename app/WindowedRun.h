@@ -14,6 +14,8 @@ struct WindowedOptions {
     // so the picture at a given time is always the same; it ends once the picture is taken.
     std::string screenshot;
     double screenshotAt = 0;
+    // Quit after this many seconds (0: run until the window closes).
+    double seconds = 0;
 };
 
 // Opens the window, draws the game into it and runs until it is closed. The runtime is started

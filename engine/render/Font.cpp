@@ -1,5 +1,6 @@
 #include "engine/render/Font.h"
 
+#include <fmt/format.h>
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
@@ -20,7 +21,7 @@ Font::~Font() = default;
 std::unique_ptr<Font> Font::Load(const std::filesystem::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) {
-        error = "Cannot open the font \"" + file.string() + "\".";
+        error = fmt::format("Cannot open the font \"{}\".", file.string());
         return nullptr;
     }
     std::unique_ptr<Font> font(new Font());
@@ -32,7 +33,8 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& file, std::string&
     if (!in) face.data.clear();
     int offset = face.data.empty() ? -1 : stbtt_GetFontOffsetForIndex(face.data.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&face.info, face.data.data(), offset)) {
-        error = "\"" + file.string() + "\" is not a TrueType font.";
+        // fmt rather than +: g++ 12 warns wrongly of overlapping copies in the concatenation.
+        error = fmt::format("\"{}\" is not a TrueType font.", file.string());
         return nullptr;
     }
     font->name_ = file.stem().string();
