@@ -67,7 +67,9 @@ AudioSource::~AudioSource() {
 void AudioSource::Awake() {
     volume_ = ClampVolume(volume_);
     pitch_ = ClampPitch(pitch_);
-    if (!clip_.empty()) ClipExists(clip_);
+    // The clip is made now, while the scene loads, rather than in the middle of play (the
+    // gameplay music takes a few frames' worth of time to synthesise).
+    if (ClipExists(clip_)) ClipLibrary::Get(clip_);
 }
 
 void AudioSource::OnEnable() {
