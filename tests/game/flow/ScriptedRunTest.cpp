@@ -20,6 +20,7 @@ struct ScriptedRun {
     const char* levelScore;
     const char* totalScore;
     int storedStars, storedDiamonds, storedScore;
+    int resets;  // crashes and flights out of the level's area
 };
 
 class ScriptedRunTest : public FlowFixture, public ::testing::WithParamInterface<ScriptedRun> {
@@ -41,6 +42,7 @@ TEST_P(ScriptedRunTest, EndsInTheEndPopup) {
 
     EXPECT_TRUE(LoggedInOrder(run.logged));
     EXPECT_EQ(log.Count("ShowEndPopup"), 1);
+    EXPECT_EQ(log.Count("RESET"), run.resets);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
     // Play went through the start menu, which the level start then took away.
     EXPECT_FALSE(Shown("StartMenu/MainMenu"));
@@ -69,31 +71,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Two stars, a fuel sphere and two diamonds; the diamond switched on at take-off counts
         // toward the five spheres that were there from the start.
-        ScriptedRun{
-            "Completed",
-            "TestLevelComplete.txt",
-            14,
-            {"RegisterPickup: 0", "RegisterPickup: 2", "RegisterPickup: 1", "RegisterPickup: 0",
-             "RegisterPickup: 1", "ShowEndPopup: True True", "Submit score result: True"},
-            true,
-            "1200",
-            "1200",
-            2,
-            2,
-            1200},
+        ScriptedRun{.name = "Completed",
+                    .script = "TestLevelComplete.txt",
+                    .seconds = 14,
+                    .logged = {"RegisterPickup: 0", "RegisterPickup: 2", "RegisterPickup: 1",
+                               "RegisterPickup: 0", "RegisterPickup: 1", "ShowEndPopup: True True",
+                               "Submit score result: True"},
+                    .completed = true,
+                    .levelScore = "1200",
+                    .totalScore = "1200",
+                    .storedStars = 2,
+                    .storedDiamonds = 2,
+                    .storedScore = 1200,
+                    .resets = 0},
         // Three crashes, the life revive through a completed video, a fourth crash.
-        ScriptedRun{"FailedAfterARevive",
-                    "TestLevelFail.txt",
-                    38,
-                    {"RESET", "RESET", "RESET", "HandleLevelFailed: 1", "ShowRewardedAd",
-                     "GiveReward", "RESET", "HandleLevelFailed: 1", "LevelFailController EndGame",
-                     "ShowEndPopup: False False"},
-                    false,
-                    "0",
-                    "0",
-                    0,
-                    0,
-                    0}),
+        ScriptedRun{.name = "FailedAfterARevive",
+                    .script = "TestLevelFail.txt",
+                    .seconds = 38,
+                    .logged = {"RESET", "RESET", "RESET", "HandleLevelFailed: 1", "ShowRewardedAd",
+                               "GiveReward", "RESET", "HandleLevelFailed: 1",
+                               "LevelFailController EndGame", "ShowEndPopup: False False"},
+                    .completed = false,
+                    .levelScore = "0",
+                    .totalScore = "0",
+                    .storedStars = 0,
+                    .storedDiamonds = 0,
+                    .storedScore = 0,
+                    .resets = 4}),
     [](const ::testing::TestParamInfo<ScriptedRun>& info) { return info.param.name; });
 
 TEST_F(ScriptedRunTest, TheCompletedRunShowsTheCountAndTheScoreOnTheHud) {
@@ -124,6 +128,18 @@ TEST_F(ScriptedRunTest, TheFailedRunOffersTheLifeReviveAndKeepsOneLifeAfterIt) {
     EXPECT_FALSE(Shown("HUD/Lives/life2"));
     EXPECT_FALSE(Shown("HUD/Lives/life3"));
     EXPECT_FLOAT_EQ(engine().clock().timeScale(), 1.0f);
+}
+
+TEST_F(ScriptedRunTest, LeavingTheFlightAreaPutsTheAircraftBackForALife) {
+    LoadLevel();
+    StepSeconds(8);
+    engine::GameObject* aircraft = engine::GameObject::Find("Aircraft");
+    aircraft->transform().SetPosition({0, 400, 250});  // above both volumes of the flight area
+    StepSeconds(3);
+    EXPECT_EQ(log.Count("RESET"), 1);
+    EXPECT_LT(aircraft->transform().position().z, 100.0f);  // back on the runway
+    EXPECT_FALSE(Shown("HUD/Lives/life3"));
+    EXPECT_TRUE(Shown("HUD/Lives/life2"));
 }
 
 }  // namespace
