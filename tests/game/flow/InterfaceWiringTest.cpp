@@ -6,6 +6,7 @@
 #include "game/aircraft/ControlsPrefs.h"
 #include "game/level/FuelController.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 
@@ -29,6 +30,15 @@ TEST_F(InterfaceWiringTest, ThePauseButtonPausesAndResumeGoesOn) {
     Tap("PausePanel/Panel/Card/Resume");
     EXPECT_FALSE(Shown("PausePanel/Panel"));
     EXPECT_EQ(timeScale(), 1.0f);
+}
+
+TEST_F(InterfaceWiringTest, ThePausePanelMutesAndUnmutesTheGame) {
+    StepSeconds(8);
+    Tap("HUD/Pause");
+    Tap("PausePanel/Panel/Card/SoundOff");
+    EXPECT_EQ(engine::AudioListener::volume(), 0.0f);
+    Tap("PausePanel/Panel/Card/SoundOn");
+    EXPECT_EQ(engine::AudioListener::volume(), 1.0f);
 }
 
 TEST_F(InterfaceWiringTest, ThePausePanelOpensTheControlsAndBackReturnsToIt) {
