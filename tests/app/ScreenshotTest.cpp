@@ -98,6 +98,11 @@ struct Shot {
     std::vector<Expectation> expectations;
 };
 
+// Test names say which case it is.
+void PrintTo(const Shot& value, std::ostream* out) {
+    *out << value.name;
+}
+
 std::filesystem::path ContentDir() {
     return SKYLARK_CONTENT_DIR;
 }

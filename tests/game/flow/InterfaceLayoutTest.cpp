@@ -21,6 +21,11 @@ struct Screen {
     int width, height;
 };
 
+// Test names say which case it is.
+void PrintTo(const Screen& value, std::ostream* out) {
+    *out << value.width << " x " << value.height;
+}
+
 // Texts as long as the game makes them: totals of a few hundred pickups, scores of several
 // levels, a full leaderboard.
 const std::vector<std::pair<std::string, std::string>> kLongestTexts = {

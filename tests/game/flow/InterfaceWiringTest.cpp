@@ -132,6 +132,11 @@ struct EndButton {
     const char* nextScene;  // empty: the level stays
 };
 
+// Test names say which case it is.
+void PrintTo(const EndButton& value, std::ostream* out) {
+    *out << value.name;
+}
+
 class EndPopupButtonTest : public InterfaceWiringTest,
                            public ::testing::WithParamInterface<EndButton> {};
 

@@ -23,6 +23,11 @@ struct ScriptedRun {
     int resets;  // crashes and flights out of the level's area
 };
 
+// Test names say which case it is.
+void PrintTo(const ScriptedRun& value, std::ostream* out) {
+    *out << value.name;
+}
+
 class ScriptedRunTest : public FlowFixture, public ::testing::WithParamInterface<ScriptedRun> {
 protected:
     ScriptedRunTest() : FlowFixture({"ad=complete"}) {}
