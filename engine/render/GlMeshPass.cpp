@@ -45,16 +45,13 @@ MeshPass::~MeshPass() {
     glDeleteBuffers(1, &shapeBuffer_);
     glDeleteBuffers(1, &instanceBuffer_);
     glDeleteTextures(static_cast<GLsizei>(patterns_.size()), patterns_.data());
-    glDeleteProgram(program_);
+    glDeleteProgram(plain_.id);
+    glDeleteProgram(patterned_.id);
 }
 
 bool MeshPass::Initialize(std::string& error) {
-    program_ = BuildProgram(kMeshVertexShader, kMeshFragmentShader, "Mesh", error);
-    if (!program_) return false;
-    auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
-    u_ = {at("uViewProjection"), at("uPattern"),        at("uCameraPosition"), at("uSunDirection"),
-          at("uSunLight"),       at("uAmbientSky"),     at("uAmbientGround"),  at("uFogColor"),
-          at("uFogStart"),       at("uFogInverseRange")};
+    if (!BuildProgram(plain_, "", error) || !BuildProgram(patterned_, kPatternedDefine, error))
+        return false;
     glGenBuffers(1, &instanceBuffer_);
     UploadShapes();
     BuildPatterns();
@@ -104,8 +101,8 @@ void MeshPass::Gather(const FrameView& view, const Frustum& frustum,
         upload_.push_back(opaqueInstances_[batch.instance]);
     upload_.insert(upload_.end(), transparentInstances_.begin(), transparentInstances_.end());
 
-    glUseProgram(program_);
-    SetFrameUniforms(view);
+    SetFrameUniforms(plain_, view);
+    SetFrameUniforms(patterned_, view);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     size_t bytes = upload_.size() * sizeof(Instance);
     if (upload_.size() > instanceCapacity_) {
@@ -117,7 +114,6 @@ void MeshPass::Gather(const FrameView& view, const Frustum& frustum,
 }
 
 void MeshPass::DrawOpaque(RenderStats& stats) {
-    glUseProgram(program_);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     for (size_t run = 0; run < opaque_.size();) {
@@ -130,7 +126,6 @@ void MeshPass::DrawOpaque(RenderStats& stats) {
 }
 
 void MeshPass::DrawTransparent(int instance, RenderStats& stats) {
-    glUseProgram(program_);
     glEnable(GL_BLEND);
     // The framebuffer's alpha stays opaque, so that a screenshot or a compositor sees no holes.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -157,21 +152,34 @@ void MeshPass::ForgetUnusedMeshes() {
 
 // --- Helpers ---
 
-void MeshPass::SetFrameUniforms(const FrameView& view) {
+bool MeshPass::BuildProgram(Program& program, const char* defines, std::string& error) {
+    program.id = gl::BuildProgram(kMeshVertexShader, kMeshFragmentShader, "Mesh", error, defines);
+    if (!program.id) return false;
+    auto at = [&program](const char* name) { return glGetUniformLocation(program.id, name); };
+    program.u = {at("uViewProjection"), at("uPattern"),  at("uCameraPosition"),
+                 at("uSunDirection"),   at("uSunLight"), at("uAmbientSky"),
+                 at("uAmbientGround"),  at("uFogColor"), at("uFogStart"),
+                 at("uFogInverseRange")};
+    return true;
+}
+
+void MeshPass::SetFrameUniforms(const Program& program, const FrameView& view) {
     const RenderSettings& look = *view.look;
-    glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-    glUniform1i(u_.pattern, 0);
-    glUniform3fv(u_.cameraPosition, 1, glm::value_ptr(view.cameraPosition));
+    const Uniforms& u = program.u;
+    glUseProgram(program.id);
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniform1i(u.pattern, 0);
+    glUniform3fv(u.cameraPosition, 1, glm::value_ptr(view.cameraPosition));
     Vector3 sunDirection = glm::normalize(look.sunDirection);
-    glUniform3fv(u_.sunDirection, 1, glm::value_ptr(sunDirection));
-    glUniform3f(u_.sunLight, look.sunColor.r * look.sunIntensity,
+    glUniform3fv(u.sunDirection, 1, glm::value_ptr(sunDirection));
+    glUniform3f(u.sunLight, look.sunColor.r * look.sunIntensity,
                 look.sunColor.g * look.sunIntensity, look.sunColor.b * look.sunIntensity);
-    SetColor3(u_.ambientSky, look.ambientSkyColor);
-    SetColor3(u_.ambientGround, look.ambientGroundColor);
-    SetColor3(u_.fogColor, look.fogColor);
-    glUniform1f(u_.fogStart, look.fogStart);
+    SetColor3(u.ambientSky, look.ambientSkyColor);
+    SetColor3(u.ambientGround, look.ambientGroundColor);
+    SetColor3(u.fogColor, look.fogColor);
+    glUniform1f(u.fogStart, look.fogStart);
     bool fogOn = look.fog && look.fogEnd > look.fogStart;
-    glUniform1f(u_.fogInverseRange, fogOn ? 1.0f / (look.fogEnd - look.fogStart) : 0.0f);
+    glUniform1f(u.fogInverseRange, fogOn ? 1.0f / (look.fogEnd - look.fogStart) : 0.0f);
 }
 
 // Every built-in shape goes into one buffer, so that one vertex array serves them all.
@@ -265,8 +273,14 @@ unsigned MeshPass::MakeVertexArray(unsigned vertexBuffer) {
     return vertexArray;
 }
 
+void MeshPass::UseProgramFor(uint32_t key) {
+    bool patterned = ((key >> 1) & 0x7f) != static_cast<uint32_t>(ProceduralTexture::None);
+    glUseProgram(patterned ? patterned_.id : plain_.id);
+}
+
 void MeshPass::Draw(uint32_t key, uint32_t firstInstance, int instances, RenderStats& stats) {
     const MeshSlot& slot = slots_[key >> 8];
+    UseProgramFor(key);
     glBindVertexArray(slot.vertexArray);
     // GL 3.3 and ES 3.0 have no base instance: the instance attributes start at the batch.
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);

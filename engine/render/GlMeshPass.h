@@ -59,7 +59,19 @@ private:
         uint32_t instance;
     };
 
-    void SetFrameUniforms(const FrameView& view);
+    struct Uniforms {
+        int viewProjection, pattern, cameraPosition, sunDirection, sunLight, ambientSky,
+            ambientGround, fogColor, fogStart, fogInverseRange;
+    };
+    // Shapes without a pattern are drawn by a program that reads no texture.
+    struct Program {
+        unsigned id = 0;
+        Uniforms u{};
+    };
+
+    static bool BuildProgram(Program& program, const char* defines, std::string& error);
+    static void SetFrameUniforms(const Program& program, const FrameView& view);
+    void UseProgramFor(uint32_t key);
     void UploadShapes();
     void BuildPatterns();
     int SlotFor(const MeshRenderer& renderer);
@@ -68,7 +80,7 @@ private:
     void Draw(uint32_t key, uint32_t firstInstance, int instances, RenderStats& stats);
     static uint32_t KeyOf(int slot, int pattern, bool mirrored);
 
-    unsigned program_ = 0;
+    Program plain_, patterned_;
     unsigned shapeBuffer_ = 0;
     unsigned instanceBuffer_ = 0;
     std::vector<unsigned> patterns_;
@@ -83,10 +95,6 @@ private:
     std::vector<Instance> upload_;
     size_t instanceCapacity_ = 0;
     int framesSinceSweep_ = 0;
-    struct Uniforms {
-        int viewProjection, pattern, cameraPosition, sunDirection, sunLight, ambientSky,
-            ambientGround, fogColor, fogStart, fogInverseRange;
-    } u_{};
 };
 
 }  // namespace engine::gl

@@ -21,6 +21,9 @@ namespace engine {
 
 namespace {
 
+// Longer than any frame takes; a lost context must not hang the game.
+constexpr GLuint64 kFrameWaitNanoseconds = 1'000'000'000;
+
 struct SkyUniforms {
     GLint clipToDirection, top, horizon;
 };
@@ -110,11 +113,16 @@ struct GlRenderer::Gl {
     GLuint emptyVertexArray = 0;
     SkyUniforms sky{};
     uint32_t frame = 0;  // moves the film noise on
+    // Set when a frame's drawing has been handed to the driver. The next frame waits for it
+    // first, so that a driver whose swap does not block (the offscreen one) cannot queue up
+    // frames faster than they are drawn.
+    GLsync lastFrameDrawn = nullptr;
     // Reused from frame to frame, so that drawing allocates nothing once warmed up.
     std::vector<const Camera*> cameras;
     std::vector<gl::TransparentItem> transparent;
 
     ~Gl() {
+        if (lastFrameDrawn) glDeleteSync(lastFrameDrawn);
         glDeleteProgram(skyProgram);
         glDeleteVertexArrays(1, &emptyVertexArray);
     }
@@ -180,6 +188,7 @@ void GlRenderer::Render() {
     stats_ = {};
     if (!gl_ || width_ == 0 || height_ == 0) return;
     ++gl_->frame;
+    WaitForLastFrame();
     gl_->meshes.ForgetUnusedMeshes();
 
     // Cameras in depth order; among equal depths, the order they were enabled in is kept.
@@ -194,12 +203,19 @@ void GlRenderer::Render() {
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        return;
     }
     for (const Camera* camera : cameras)
         DrawCamera(*camera);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);
+    gl_->lastFrameDrawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+void GlRenderer::WaitForLastFrame() {
+    if (!gl_->lastFrameDrawn) return;
+    glClientWaitSync(gl_->lastFrameDrawn, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNanoseconds);
+    glDeleteSync(gl_->lastFrameDrawn);
+    gl_->lastFrameDrawn = nullptr;
 }
 
 void GlRenderer::DrawCamera(const Camera& camera) {

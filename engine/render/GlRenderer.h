@@ -90,6 +90,7 @@ public:
 
 private:
     struct Gl;
+    void WaitForLastFrame();
     void DrawCamera(const Camera& camera);
     void DrawScene(const Camera& camera, float aspect);
     void DrawSky(const glm::mat4& projection, const glm::mat4& view);

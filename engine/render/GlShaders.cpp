@@ -7,6 +7,9 @@
 
 namespace engine::gl {
 
+// Every face is flat (one normal for its three corners), so lighting each corner lights the
+// whole face exactly, and the pixels only blend colours. The PATTERNED build multiplies in the
+// shape's pattern; shapes without one skip the texture entirely.
 const char* const kMeshVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -19,51 +22,57 @@ layout(location = 8) in mat3 iNormalMatrix;
 layout(location = 11) in vec4 iColor;
 layout(location = 12) in vec4 iEmissive;
 uniform mat4 uViewProjection;
-out vec3 vWorldPosition;
-out vec3 vNormal;
-out vec4 vColor;
+uniform vec3 uCameraPosition;
+uniform vec3 uSunDirection;  // unit, the way the light travels
+uniform vec3 uSunLight;      // colour times intensity
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+out vec3 vFromCamera;
+out vec4 vColor;  // lit, before the glow
 out vec3 vEmissive;
+#ifdef PATTERNED
 out vec2 vPatternPosition;
+#endif
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
-    vWorldPosition = world.xyz;
-    vNormal = iNormalMatrix * aNormal;
-    vColor = iColor * aColor;
+    vFromCamera = world.xyz - uCameraPosition;
+    vec3 normal = normalize(iNormalMatrix * aNormal);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
+    float sun = max(dot(normal, -uSunDirection), 0.0);
+    vec4 albedo = iColor * aColor;
+    vColor = vec4(albedo.rgb * (ambient + uSunLight * sun), albedo.a);
     vEmissive = iEmissive.rgb + aEmissive.rgb;
+#ifdef PATTERNED
     // The pattern lies across the face's main direction in the mesh's own axes, so that it
     // sticks to a moving shape; faces are flat, so all three corners choose alike.
     vec3 facing = abs(aNormal);
     vec2 across = facing.x >= facing.y && facing.x >= facing.z ? aPosition.zy
                 : (facing.y >= facing.z ? aPosition.xz : aPosition.xy);
     vPatternPosition = across * iEmissive.w;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const kMeshFragmentShader = R"(
-in vec3 vWorldPosition;
-in vec3 vNormal;
+in vec3 vFromCamera;
 in vec4 vColor;
 in vec3 vEmissive;
+#ifdef PATTERNED
 in vec2 vPatternPosition;
-uniform sampler2D uPattern;  // plain white when the shape has none
-uniform vec3 uCameraPosition;
-uniform vec3 uSunDirection;  // unit, the way the light travels
-uniform vec3 uSunLight;      // colour times intensity
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
+uniform sampler2D uPattern;
+#endif
 uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogInverseRange;  // 0 turns the fog off
 out vec4 fragColor;
 void main() {
-    vec3 normal = normalize(vNormal);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
-    float sun = max(dot(normal, -uSunDirection), 0.0);
-    vec3 albedo = vColor.rgb * texture(uPattern, vPatternPosition).rgb;
-    vec3 lit = albedo * (ambient + uSunLight * sun) + vEmissive;
-    float distanceToCamera = length(vWorldPosition - uCameraPosition);
-    float fog = clamp((distanceToCamera - uFogStart) * uFogInverseRange, 0.0, 1.0);
+    vec3 lit = vColor.rgb;
+#ifdef PATTERNED
+    lit *= texture(uPattern, vPatternPosition).rgb;
+#endif
+    lit += vEmissive;
+    float fog = clamp((length(vFromCamera) - uFogStart) * uFogInverseRange, 0.0, 1.0);
     fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
 }
 )";
@@ -156,11 +165,11 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return text.data();
 }
 
-GLuint CompileShader(GLenum stage, const char* source, const std::string& what,
+GLuint CompileShader(GLenum stage, const char* defines, const char* source, const std::string& what,
                      std::string& error) {
     GLuint shader = glCreateShader(stage);
-    const char* parts[] = {VersionLine(), kPrelude, source};
-    glShaderSource(shader, 3, parts, nullptr);
+    const char* parts[] = {VersionLine(), kPrelude, defines, source};
+    glShaderSource(shader, 4, parts, nullptr);
     glCompileShader(shader);
     GLint compiled = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
@@ -173,12 +182,13 @@ GLuint CompileShader(GLenum stage, const char* source, const std::string& what,
 }  // namespace
 
 unsigned BuildProgram(const char* vertexSource, const char* fragmentSource, const char* label,
-                      std::string& error) {
+                      std::string& error, const char* defines) {
     std::string name = label;
-    GLuint vertex = CompileShader(GL_VERTEX_SHADER, vertexSource, name + " vertex shader", error);
+    GLuint vertex =
+        CompileShader(GL_VERTEX_SHADER, defines, vertexSource, name + " vertex shader", error);
     if (!vertex) return 0;
-    GLuint fragment =
-        CompileShader(GL_FRAGMENT_SHADER, fragmentSource, name + " fragment shader", error);
+    GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, defines, fragmentSource,
+                                    name + " fragment shader", error);
     if (!fragment) {
         glDeleteShader(vertex);
         return 0;

@@ -8,11 +8,13 @@
 
 namespace engine::gl {
 
-// Lit, fogged, patterned shapes, drawn instanced: attributes 0-3 are the vertex's position,
-// face normal, colour and glow; 4-12 the instance's placement (4 columns), normal matrix (3
-// columns), colour, and glow with its pattern tiling.
+// Lit, fogged shapes, drawn instanced: attributes 0-3 are the vertex's position, face normal,
+// colour and glow; 4-12 the instance's placement (4 columns), normal matrix (3 columns),
+// colour, and glow with its pattern tiling. Built with kPatternedDefine for shapes that wear
+// a pattern.
 extern const char* const kMeshVertexShader;
 extern const char* const kMeshFragmentShader;
+inline constexpr const char* kPatternedDefine = "#define PATTERNED 1\n";
 // Soft camera-facing quads, ribbons and ground discs in world space: attribute 0 is the
 // position, 1 the corner (-1..1), 2 the colour.
 extern const char* const kEffectVertexShader;
@@ -31,8 +33,9 @@ extern const char* const kBlurFragmentShader;
 // The picture, its glow, colour correction and film noise, onto the screen.
 extern const char* const kCompositeFragmentShader;
 
-// Compiles and links a program for the current context; 0 with `error` set on failure.
+// Compiles and links a program for the current context, with `defines` (whole lines) ahead of
+// both sources; 0 with `error` set on failure.
 unsigned BuildProgram(const char* vertexSource, const char* fragmentSource, const char* label,
-                      std::string& error);
+                      std::string& error, const char* defines = "");
 
 }  // namespace engine::gl
