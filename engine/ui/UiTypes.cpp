@@ -13,6 +13,7 @@
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/TouchStick.h"
+#include "engine/ui/VirtualInputButton.h"
 
 namespace engine {
 
@@ -30,6 +31,7 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.Add<Slider, Selectable>("Slider");
     types.Add<TouchStick>("TouchStick");
     types.Add<TouchButton>("TouchButton");
+    types.Add<VirtualInputButton>("VirtualInputButton");
     types.Add<ScreenFade>("ScreenFade");
 }
 

@@ -1,5 +1,11 @@
 #include "game/services/LoadFirstScene.h"
 
+#include "game/core/MainManager.h"
+
 #include "engine/core/SceneManager.h"
 
-void LoadFirstScene::Start() { engine::SceneManager::LoadScene(buildIndex); }
+void LoadFirstScene::Start() {
+    // The hub wakes with the game, so the player is signed in before the menu shows.
+    MainManager::Instance();
+    engine::SceneManager::LoadScene(buildIndex);
+}

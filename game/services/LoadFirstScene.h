@@ -1,5 +1,6 @@
 #pragma once
-// The startup scene's stand-in until the consent flow exists: loads the menu at once.
+// The startup scene's stand-in until the consent flow exists: wakes the game state hub and
+// loads the menu at once.
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"

@@ -9,6 +9,7 @@
 #include <sstream>
 
 using testing::HasSubstr;
+using testing::StartsWith;
 
 namespace {
 
@@ -39,8 +40,8 @@ protected:
     ProgramRun Skylark(const std::string& arguments, std::string content = {}) {
         std::filesystem::path dir = TempDir();
         if (content.empty()) content = (dir / "content").string();
-        std::string command = std::string(SKYLARK_BINARY) + " --content " + content +
-                              " --prefs " + (dir / "prefs.db").string() + " " + arguments + " >" +
+        std::string command = std::string(SKYLARK_BINARY) + " --content " + content + " --prefs " +
+                              (dir / "prefs.db").string() + " " + arguments + " >" +
                               (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
         ProgramRun run;
         int status = std::system(command.c_str());
@@ -70,14 +71,18 @@ TEST_F(CommandLineTest, LogFileHasFrameTimesLevelAndText) {
                              " --log " + (TempDir() / "run.log").string());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::string log = ReadText(TempDir() / "run.log");
-    EXPECT_EQ(log, "1\t0.0167\t0.0167\tI\tDUMP Starter LoadFirstScene {\"buildIndex\":1}\n");
+    EXPECT_THAT(
+        log, StartsWith("1\t0.0167\t0.0167\tI\tDUMP Starter LoadFirstScene {\"buildIndex\":1}\n"));
 }
 
 TEST_F(CommandLineTest, StartsAtBuildIndexZeroWhichLoadsTheNext) {
     WriteFile("dump.txt", "0.1 dump \"Play Button\" UIEventsPublisher\n");
-    ProgramRun run = Skylark("--headless --seconds 0.2 --input " + (TempDir() / "dump.txt").string());
+    ProgramRun run =
+        Skylark("--headless --seconds 0.2 --input " + (TempDir() / "dump.txt").string());
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("DUMP Play Button UIEventsPublisher {}"));
+    // The game state hub wakes with the startup scene and signs the player in.
+    EXPECT_THAT(run.out, HasSubstr("Login success: True"));
 }
 
 TEST_F(CommandLineTest, TwoRunsWithTheSameInputWriteTheSameLog) {
@@ -87,7 +92,8 @@ TEST_F(CommandLineTest, TwoRunsWithTheSameInputWriteTheSameLog) {
               "1.0 dump \"Play Button\" UIEventsPublisher\n"
               "1.5 load Start\n"
               "2.0 quit\n");
-    std::string common = "--headless --seconds 5 --seed 7 --input " + (TempDir() / "script.txt").string();
+    std::string common =
+        "--headless --seconds 5 --seed 7 --input " + (TempDir() / "script.txt").string();
     ASSERT_EQ(Skylark(common + " --log " + (TempDir() / "a.log").string()).exitCode, 0);
     ASSERT_EQ(Skylark(common + " --log " + (TempDir() / "b.log").string()).exitCode, 0);
     std::string first = ReadText(TempDir() / "a.log"), second = ReadText(TempDir() / "b.log");
@@ -98,8 +104,8 @@ TEST_F(CommandLineTest, TwoRunsWithTheSameInputWriteTheSameLog) {
 TEST_F(CommandLineTest, AStoreThatCannotBeCreatedStopsTheStart) {
     WriteFile("plain-file", "not a folder");
     std::string dir = TempDir().string();
-    std::string command = std::string(SKYLARK_BINARY) + " --content " + dir + "/content --prefs " + dir +
-                          "/plain-file/prefs.db --headless --frames 1 2>" + dir + "/err.txt";
+    std::string command = std::string(SKYLARK_BINARY) + " --content " + dir + "/content --prefs " +
+                          dir + "/plain-file/prefs.db --headless --frames 1 2>" + dir + "/err.txt";
     int status = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_THAT(ReadText(TempDir() / "err.txt"), HasSubstr("plain-file/prefs.db"));
@@ -110,8 +116,8 @@ TEST_F(CommandLineTest, TakesAScreenshotWithoutADisplay) {
         {"name": "Camera", "position": [0, 1, -5], "components": [{"type": "Camera"}]},
         {"name": "Box", "components": [{"type": "MeshRenderer", "mesh": "Box"}]}]})");
     std::string shot = (TempDir() / "shot.png").string();
-    ProgramRun run = Skylark("--scene-file " + (TempDir() / "view.json").string() + " --width 320 --height 200" +
-                             " --screenshot " + shot + " --at 0.25");
+    ProgramRun run = Skylark("--scene-file " + (TempDir() / "view.json").string() +
+                             " --width 320 --height 200" + " --screenshot " + shot + " --at 0.25");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::string png = ReadText(shot);
     ASSERT_GT(png.size(), 8u);
@@ -127,20 +133,26 @@ TEST_F(CommandLineTest, AFlightOfTheTestLevelRepeatsItselfExactly) {
               "8 dump Aircraft Rigidbody\n");
     std::string common = "--headless --scene TestLevel --seconds 8.5 --seed 3 --input " +
                          (TempDir() / "flight.txt").string();
-    ASSERT_EQ(Skylark(common + " --log " + (TempDir() / "a.log").string(), SKYLARK_CONTENT_DIR).exitCode, 0);
-    ASSERT_EQ(Skylark(common + " --log " + (TempDir() / "b.log").string(), SKYLARK_CONTENT_DIR).exitCode, 0);
+    ASSERT_EQ(
+        Skylark(common + " --log " + (TempDir() / "a.log").string(), SKYLARK_CONTENT_DIR).exitCode,
+        0);
+    ASSERT_EQ(
+        Skylark(common + " --log " + (TempDir() / "b.log").string(), SKYLARK_CONTENT_DIR).exitCode,
+        0);
     std::string first = ReadText(TempDir() / "a.log");
     EXPECT_THAT(first, HasSubstr("DUMP Aircraft AeroplaneController"));
     EXPECT_EQ(first, ReadText(TempDir() / "b.log"));
 }
 
 TEST_F(CommandLineTest, TheSceneFormatExampleLoads) {
-    std::string doc = ReadText(std::filesystem::path(SKYLARK_CONTENT_DIR).parent_path() / "docs/scene-format.md");
+    std::string doc =
+        ReadText(std::filesystem::path(SKYLARK_CONTENT_DIR).parent_path() / "docs/scene-format.md");
     size_t start = doc.find("```json\n");
     ASSERT_NE(start, std::string::npos);
     start += 8;
     WriteFile("example.json", doc.substr(start, doc.find("```", start) - start));
-    ProgramRun run = Skylark("--headless --frames 2 --scene-file " + (TempDir() / "example.json").string());
+    ProgramRun run =
+        Skylark("--headless --frames 2 --scene-file " + (TempDir() / "example.json").string());
     EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
@@ -162,16 +174,22 @@ TEST_P(FailureTest, ExitsWithAClearMessage) {
     if (at != std::string::npos) arguments.replace(at, 1, TempDir().string() + "/");
     ProgramRun run = Skylark(arguments);
     EXPECT_EQ(run.exitCode, GetParam().exitCode);
-    for (const char* mention : GetParam().mentions) EXPECT_THAT(run.err, HasSubstr(mention));
+    for (const char* mention : GetParam().mentions)
+        EXPECT_THAT(run.err, HasSubstr(mention));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailureTest,
     testing::Values(
-        FailureCase{"BadSceneField", "--headless --scene-file @content/scenes/Broken.json", 1,
-                    {"Broken.json", "\"Plane\" (id 3)", "LoadFirstScene", "buildIndex", "expected a whole number"}},
-        FailureCase{"SceneNotInBuildList", "--headless --scene Nowhere", 1, {"\"Nowhere\"", "build list"}},
-        FailureCase{"BadScriptLine", "--headless --input @bad-script.txt", 1, {"line 2", "\"soon\""}},
+        FailureCase{"BadSceneField",
+                    "--headless --scene-file @content/scenes/Broken.json",
+                    1,
+                    {"Broken.json", "\"Plane\" (id 3)", "LoadFirstScene", "buildIndex",
+                     "expected a whole number"}},
+        FailureCase{
+            "SceneNotInBuildList", "--headless --scene Nowhere", 1, {"\"Nowhere\"", "build list"}},
+        FailureCase{
+            "BadScriptLine", "--headless --input @bad-script.txt", 1, {"line 2", "\"soon\""}},
         FailureCase{"MissingScript", "--headless --input @none.txt", 1, {"none.txt"}},
         FailureCase{"UnknownOption", "--headless --fly", 2, {"--fly"}},
         FailureCase{"BadPlatformSetting", "--headless --platform ad", 1, {"--platform", "ad"}}),

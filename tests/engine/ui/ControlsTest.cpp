@@ -2,12 +2,14 @@
 // buttons.
 
 #include "engine/input/TouchControls.h"
+#include "engine/input/VirtualInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/TouchStick.h"
+#include "engine/ui/VirtualInputButton.h"
 #include "tests/engine/ui/UiFixture.h"
 
 #include <gmock/gmock.h>
@@ -19,7 +21,7 @@ using testing::FloatNear;
 namespace {
 
 class ControlsTest : public testing_support::UiTest {
-  protected:
+protected:
     ControlsTest() { canvas = MakeCanvas(); }
 
     // A control on its own image, at (x, y) with the given size.
@@ -65,6 +67,25 @@ TEST_F(ControlsTest, ButtonTintShowsTheMouseHoveringOverIt) {
     Step();
     Application::SetMobilePlatform(false);
     EXPECT_EQ(face->tint(), button->normalColor);
+}
+
+TEST_F(ControlsTest, AVirtualInputButtonIsHeldWhileAFingerIsOnIt) {
+    auto* brake = MakeControl<VirtualInputButton>("Brake", {300, 0, 100, 100});
+    brake->buttonName = "Brakes";
+    input.TouchDown(1, 350, 50);
+    Step();
+    EXPECT_TRUE(VirtualInput::GetButton("Brakes"));
+    input.TouchDown(2, 360, 60);  // a second finger on it, then the first lifts
+    input.TouchUp(1, 350, 50);
+    Step();
+    EXPECT_TRUE(VirtualInput::GetButton("Brakes"));
+    input.TouchUp(2, 360, 60);
+    Step();
+    EXPECT_FALSE(VirtualInput::GetButton("Brakes"));
+    input.TouchDown(1, 350, 50);
+    Step();
+    brake->gameObject().SetActive(false);  // switched off while held: it lets go
+    EXPECT_FALSE(VirtualInput::GetButton("Brakes"));
 }
 
 TEST_F(ControlsTest, PressOnADisabledButtonDoesNotClickIt) {
@@ -119,7 +140,7 @@ TEST_F(ControlsTest, ToggleGroupKeepsOneChoice) {
 }
 
 class SliderTest : public ControlsTest {
-  protected:
+protected:
     SliderTest() {
         slider = MakeControl<Slider>("Fuel bar", {100, 100, 200, 20});
         Image* fill = MakeWidget(&slider->gameObject(), "Fill", {});
@@ -175,7 +196,7 @@ TEST_F(SliderTest, PressAndDragSetTheValueAlongTheTrack) {
 // --- touch controls ---
 
 class TouchControlsTest : public ControlsTest {
-  protected:
+protected:
     TouchControlsTest() {
         Image* base = MakeWidget(canvas, "Stick", {100, 100, 200, 200});
         stick = base->gameObject().AddComponent<TouchStick>();
