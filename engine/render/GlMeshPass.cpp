@@ -71,8 +71,9 @@ void MeshPass::Gather(const FrameView& view, const Frustum& frustum,
         float determinant = glm::determinant(glm::mat3(model));
         if (determinant == 0.0f) continue;  // scaled flat to nothing
         Vector3 centre = Vector3(model * glm::vec4(renderer->localBoundsCentre(), 1.0f));
-        if (!frustum.Touches(centre, renderer->localBoundsRadius() * MaxScale(model))) continue;
-        int slot = SlotFor(*renderer);
+        float radius = renderer->localBoundsRadius() * MaxScale(model);
+        if (!frustum.Touches(centre, radius)) continue;
+        int slot = SlotFor(*renderer, ShowsSmall(view, centre, radius));
         if (slots_[slot].count == 0) continue;
         const Color& c = renderer->color;
         const Color& glow = renderer->emissiveColor;
@@ -216,14 +217,20 @@ void MeshPass::BuildPatterns() {
     }
 }
 
-int MeshPass::SlotFor(const MeshRenderer& renderer) {
+int MeshPass::SlotFor(const MeshRenderer& renderer, bool small) {
     if (!renderer.sharedMesh) {
         int shape = static_cast<int>(renderer.mesh);
         return shape >= 0 && shape < kMeshShapeCount ? shape : 0;
     }
-    auto found = slotOfMesh_.find(renderer.sharedMesh->id());
+    const auto& mesh = small && renderer.distantMesh ? renderer.distantMesh : renderer.sharedMesh;
+    auto found = slotOfMesh_.find(mesh->id());
     if (found != slotOfMesh_.end()) return found->second;
-    return UploadMesh(renderer.sharedMesh);
+    return UploadMesh(mesh);
+}
+
+bool MeshPass::ShowsSmall(const FrameView& view, const Vector3& centre, float radius) {
+    Vector3 offset = centre - view.cameraPosition;
+    return radius < kSmallAngle * glm::length(offset);
 }
 
 int MeshPass::UploadMesh(const std::shared_ptr<const Mesh>& mesh) {
@@ -305,6 +312,7 @@ void MeshPass::Draw(uint32_t key, uint32_t firstInstance, int instances, RenderS
     glDrawArraysInstanced(GL_TRIANGLES, slot.first, slot.count, instances);
     ++stats.drawCalls;
     stats.shapes += instances;
+    stats.meshVertices += slot.count * instances;
 }
 
 uint32_t MeshPass::KeyOf(int slot, int pattern, bool mirrored) {

@@ -74,7 +74,11 @@ private:
     void UseProgramFor(uint32_t key);
     void UploadShapes();
     void BuildPatterns();
-    int SlotFor(const MeshRenderer& renderer);
+    // The distant cut of a model is drawn while its bounding sphere spans less than this angle
+    // (radians) seen from the camera: some 25 pixels across on a 720-pixel-high screen.
+    static constexpr float kSmallAngle = 0.02f;
+    int SlotFor(const MeshRenderer& renderer, bool small);
+    static bool ShowsSmall(const FrameView& view, const Vector3& centre, float radius);
     int UploadMesh(const std::shared_ptr<const Mesh>& mesh);
     unsigned MakeVertexArray(unsigned vertexBuffer);
     void Draw(uint32_t key, uint32_t firstInstance, int instances, RenderStats& stats);

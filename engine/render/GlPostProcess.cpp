@@ -24,8 +24,10 @@ PostProcess::~PostProcess() {
         FreeTarget(scratch_[level]);
     }
     for (unsigned program :
-         {programs_.brightPass, programs_.downsample, programs_.blur, programs_.composite})
+         {programs_.brightPass, programs_.downsample, programs_.blur, programs_.glowSum})
         glDeleteProgram(program);
+    for (const CompositeProgram& composite : composites_)
+        glDeleteProgram(composite.id);
     glDeleteVertexArrays(1, &emptyVertexArray_);
 }
 
@@ -39,8 +41,9 @@ bool PostProcess::Initialize(std::string& error) {
     if (!programs_.downsample) return false;
     programs_.blur = build(kBlurFragmentShader, "Bloom blur");
     if (!programs_.blur) return false;
-    programs_.composite = build(kCompositeFragmentShader, "Image effects");
-    if (!programs_.composite) return false;
+    programs_.glowSum = build(kGlowSumFragmentShader, "Bloom sum");
+    if (!programs_.glowSum) return false;
+    if (!BuildComposites(error)) return false;
 
     auto at = [](unsigned program, const char* name) {
         return glGetUniformLocation(program, name);
@@ -52,19 +55,33 @@ bool PostProcess::Initialize(std::string& error) {
     u_.downTexel = at(programs_.downsample, "uSourceTexel");
     u_.blurSource = at(programs_.blur, "uSource");
     u_.blurStep = at(programs_.blur, "uStep");
-    GLuint composite = programs_.composite;
-    u_.scene = at(composite, "uScene");
     const char* glowNames[kMaxBloomLevels] = {"uGlow0", "uGlow1", "uGlow2", "uGlow3"};
     for (int level = 0; level < kMaxBloomLevels; ++level)
-        u_.glow[level] = at(composite, glowNames[level]);
-    u_.glowWeights = at(composite, "uGlowWeights");
-    u_.saturation = at(composite, "uSaturation");
-    u_.grain = at(composite, "uGrain");
-    u_.scratches = at(composite, "uScratches");
-    u_.noiseFrame = at(composite, "uNoiseFrame");
-    u_.targetSize = at(composite, "uTargetSize");
+        u_.sumGlow[level] = at(programs_.glowSum, glowNames[level]);
+    u_.sumWeights = at(programs_.glowSum, "uGlowWeights");
     // Core profiles draw nothing without a vertex array, even one with no attributes.
     glGenVertexArrays(1, &emptyVertexArray_);
+    return true;
+}
+
+bool PostProcess::BuildComposites(std::string& error) {
+    const char* defines[] = {"", "#define GLOW 1\n", "#define NOISE 1\n",
+                             "#define GLOW 1\n#define NOISE 1\n"};
+    for (int variant = 0; variant < 4; ++variant) {
+        CompositeProgram& program = composites_[variant];
+        program.id = BuildProgram(kFullScreenVertexShader, kCompositeFragmentShader,
+                                  "Image effects", error, defines[variant]);
+        if (!program.id) return false;
+        auto at = [&program](const char* name) { return glGetUniformLocation(program.id, name); };
+        program.scene = at("uScene");
+        program.viewportOrigin = at("uViewportOrigin");
+        program.glow = at("uGlow");
+        program.saturation = at("uSaturation");
+        program.grain = at("uGrain");
+        program.scratches = at("uScratches");
+        program.noiseFrame = at("uNoiseFrame");
+        program.targetSize = at("uTargetSize");
+    }
     return true;
 }
 
@@ -89,8 +106,12 @@ void PostProcess::Finish(const Viewport& viewport, const ImageEffects& effects, 
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVertexArray_);
-    if (effects.bloom) RunBloom(effects, stats);
-    Composite(viewport, effects, frame, stats);
+    const Target* glow = nullptr;
+    if (effects.bloom) {
+        RunBloom(effects, stats);
+        glow = &SumGlow(effects, stats);
+    }
+    Composite(viewport, effects, glow, frame, stats);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
 }
@@ -108,7 +129,7 @@ void PostProcess::Resize(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
     for (int level = 0; level < kMaxBloomLevels; ++level) {
-        int w = std::max(width >> (level + 1), 1), h = std::max(height >> (level + 1), 1);
+        int w = std::max(width >> (level + 2), 1), h = std::max(height >> (level + 2), 1);
         FreeTarget(glow_[level]);
         FreeTarget(scratch_[level]);
         MakeTarget(glow_[level], w, h);
@@ -174,32 +195,48 @@ void PostProcess::Pass(const Target& into, const Target& from, RenderStats& stat
     ++stats.postPasses;
 }
 
-void PostProcess::Composite(const Viewport& viewport, const ImageEffects& effects, uint32_t frame,
-                            RenderStats& stats) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
-    glUseProgram(programs_.composite);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, scene_.texture);
-    glUniform1i(u_.scene, 0);
-    int levels = effects.bloom ? std::clamp(effects.bloomLevels, 1, kMaxBloomLevels) : 0;
+// Into the first level's spare picture, free once every level is blurred.
+const PostProcess::Target& PostProcess::SumGlow(const ImageEffects& effects, RenderStats& stats) {
+    int levels = std::clamp(effects.bloomLevels, 1, kMaxBloomLevels);
     float weights[kMaxBloomLevels] = {0, 0, 0, 0};
-    for (int level = 0; level < kMaxBloomLevels; ++level) {
-        glActiveTexture(GL_TEXTURE1 + level);
-        // Levels not in use read the scene at weight 0, so that no sampler is left unbound.
-        glBindTexture(GL_TEXTURE_2D, level < levels ? glow_[level].texture : scene_.texture);
-        glUniform1i(u_.glow[level], 1 + level);
+    glUseProgram(programs_.glowSum);
+    for (int level = kMaxBloomLevels - 1; level >= 0; --level) {
+        glActiveTexture(GL_TEXTURE0 + level);
+        // Levels not in use read the first at weight 0, so that no sampler is left unbound.
+        glBindTexture(GL_TEXTURE_2D, glow_[level < levels ? level : 0].texture);
+        glUniform1i(u_.sumGlow[level], level);
         // The wider levels weigh more, so that the glow reaches well beyond its source.
         float share = static_cast<float>(level + 1) / static_cast<float>(levels * (levels + 1) / 2);
         if (level < levels) weights[level] = std::max(effects.bloomIntensity, 0.0f) * share;
     }
+    glUniform4f(u_.sumWeights, weights[0], weights[1], weights[2], weights[3]);
+    // Pass binds the first level's glow to unit 0, which is where it already is.
+    Pass(scratch_[0], glow_[0], stats);
+    return scratch_[0];
+}
+
+// Uniforms a variant lacks have location -1, which GL ignores.
+void PostProcess::Composite(const Viewport& viewport, const ImageEffects& effects,
+                            const Target* glow, uint32_t frame, RenderStats& stats) {
+    const CompositeProgram& program =
+        composites_[(glow ? kCompositeGlow : 0) | (effects.noise ? kCompositeNoise : 0)];
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    glUseProgram(program.id);
+    if (glow) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, glow->texture);
+        glUniform1i(program.glow, 1);
+    }
     glActiveTexture(GL_TEXTURE0);
-    glUniform4f(u_.glowWeights, weights[0], weights[1], weights[2], weights[3]);
-    glUniform1f(u_.saturation, effects.colorCorrection ? effects.saturation : 1.0f);
-    glUniform1f(u_.grain, effects.noise ? Mathf::Clamp01(effects.grain) : 0.0f);
-    glUniform1f(u_.scratches, effects.noise ? Mathf::Clamp01(effects.scratches) : 0.0f);
-    glUniform1ui(u_.noiseFrame, frame);
-    glUniform2f(u_.targetSize, static_cast<float>(viewport.width),
+    glBindTexture(GL_TEXTURE_2D, scene_.texture);
+    glUniform1i(program.scene, 0);
+    glUniform2i(program.viewportOrigin, viewport.x, viewport.y);
+    glUniform1f(program.saturation, effects.colorCorrection ? effects.saturation : 1.0f);
+    glUniform1f(program.grain, Mathf::Clamp01(effects.grain));
+    glUniform1f(program.scratches, Mathf::Clamp01(effects.scratches));
+    glUniform1ui(program.noiseFrame, frame);
+    glUniform2f(program.targetSize, static_cast<float>(viewport.width),
                 static_cast<float>(viewport.height));
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.postPasses;

@@ -1,9 +1,10 @@
 #pragma once
 // The camera image effects as a chain of passes: while any effect is enabled on a camera, the
 // camera draws into a picture of its viewport's size instead of the screen; the picture's
-// bright part is blurred over a few halvings for the bloom, and one last pass puts picture and
-// glow together, corrects the colour, lays the film noise over it and writes it into the
-// camera's viewport. Internal to engine/render.
+// bright part, at a quarter of its size, is blurred over a few halvings for the bloom and the
+// halvings are added up into one glow, and one last pass puts picture and glow together, corrects
+// the colour, lays the film noise over it and writes it into the camera's viewport. Internal to
+// engine/render.
 
 #include "engine/render/GlFrame.h"
 #include "engine/render/GlRenderer.h"
@@ -19,7 +20,7 @@ struct ImageEffects {
     bool bloom = false;
     float bloomIntensity = 0;
     float bloomThreshold = 1;
-    int bloomLevels = 0;  // 1..4 halvings
+    int bloomLevels = 0;  // 1..4 blur levels: a quarter of the picture, then halvings
     bool colorCorrection = false;
     float saturation = 1;
     bool noise = false;
@@ -54,30 +55,40 @@ private:
         int width = 0, height = 0;
     };
     struct Programs {
-        unsigned brightPass = 0, downsample = 0, blur = 0, composite = 0;
+        unsigned brightPass = 0, downsample = 0, blur = 0, glowSum = 0;
     };
+    // The last pass, in a build for each mix of glow and film noise.
+    struct CompositeProgram {
+        unsigned id = 0;
+        int scene, viewportOrigin, glow, saturation, grain, scratches, noiseFrame, targetSize;
+    };
+    static constexpr int kCompositeGlow = 1, kCompositeNoise = 2;
 
     void Resize(int width, int height);
     static void MakeTarget(Target& target, int width, int height);
     static void FreeTarget(Target& target);
     void RunBloom(const ImageEffects& effects, RenderStats& stats);
+    const Target& SumGlow(const ImageEffects& effects, RenderStats& stats);
     void Pass(const Target& into, const Target& from, RenderStats& stats);
-    void Composite(const Viewport& viewport, const ImageEffects& effects, uint32_t frame,
-                   RenderStats& stats);
+    void Composite(const Viewport& viewport, const ImageEffects& effects, const Target* glow,
+                   uint32_t frame, RenderStats& stats);
+
+    bool BuildComposites(std::string& error);
 
     Programs programs_;
+    std::array<CompositeProgram, 4> composites_{};
     unsigned emptyVertexArray_ = 0;
     Target scene_;
     unsigned sceneDepth_ = 0;
-    // Per halving: the blurred glow, and a second picture for the blur's first direction.
+    // Per blur level: the blurred glow, and a second picture for the blur's first direction
+    // (the first level's ends up holding the sum of all levels).
     std::array<Target, kMaxBloomLevels> glow_{};
     std::array<Target, kMaxBloomLevels> scratch_{};
     struct Uniforms {
         int brightSource, brightTexel, brightThreshold;
         int downSource, downTexel;
         int blurSource, blurStep;
-        int scene, glow[kMaxBloomLevels], glowWeights, saturation, grain, scratches, noiseFrame,
-            targetSize;
+        int sumGlow[kMaxBloomLevels], sumWeights;
     } u_{};
 };
 

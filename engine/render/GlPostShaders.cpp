@@ -21,7 +21,7 @@ uniform vec2 uSourceTexel;  // one source pixel in texture coordinates
 uniform float uThreshold;
 out vec4 fragColor;
 void main() {
-    // Four bilinear taps average the 4 x 4 source pixels under this half-size pixel, so that
+    // Four bilinear taps average the 4 x 4 source pixels under this quarter-size pixel, so that
     // thin bright lines are not lost between samples.
     vec2 d = uSourceTexel;
     vec3 c = texture(uSource, vUv + vec2(-d.x, -d.y)).rgb;
@@ -64,20 +64,38 @@ void main() {
 }
 )";
 
-const char* const kCompositeFragmentShader = R"(
+const char* const kGlowSumFragmentShader = R"(
 in vec2 vUv;
-uniform sampler2D uScene;
 uniform sampler2D uGlow0;
 uniform sampler2D uGlow1;
 uniform sampler2D uGlow2;
 uniform sampler2D uGlow3;
-uniform vec4 uGlowWeights;   // per blur level, 0 for the levels not in use
+uniform vec4 uGlowWeights;  // per blur level, 0 for the levels not in use
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(uGlow0, vUv).rgb * uGlowWeights.x + texture(uGlow1, vUv).rgb * uGlowWeights.y
+           + texture(uGlow2, vUv).rgb * uGlowWeights.z + texture(uGlow3, vUv).rgb * uGlowWeights.w;
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+// Built with GLOW and NOISE defined as the effects in use ask, so that an effect left off costs
+// no work per pixel.
+const char* const kCompositeFragmentShader = R"(
+in vec2 vUv;
+uniform sampler2D uScene;    // of the viewport's size: read pixel for pixel
+uniform ivec2 uViewportOrigin;
+#ifdef GLOW
+uniform sampler2D uGlow;     // all blur levels, weighted
+#endif
 uniform float uSaturation;   // 1 as drawn, 0 grey
-uniform float uGrain;        // 0 turns the film noise off
+out vec4 fragColor;
+
+#ifdef NOISE
+uniform float uGrain;
 uniform float uScratches;
 uniform uint uNoiseFrame;    // changes every frame, so the noise moves
 uniform vec2 uTargetSize;    // in pixels
-out vec4 fragColor;
 
 // Integer hashing gives the same noise on every GPU, unlike sin() tricks.
 uint Hash(uint x) {
@@ -103,19 +121,21 @@ float Scratches(vec2 pixel) {
     }
     return light;
 }
+#endif
 
 void main() {
-    vec3 c = texture(uScene, vUv).rgb;
-    c += texture(uGlow0, vUv).rgb * uGlowWeights.x + texture(uGlow1, vUv).rgb * uGlowWeights.y
-       + texture(uGlow2, vUv).rgb * uGlowWeights.z + texture(uGlow3, vUv).rgb * uGlowWeights.w;
+    vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy) - uViewportOrigin, 0).rgb;
+#ifdef GLOW
+    c += texture(uGlow, vUv).rgb;
+#endif
     float grey = dot(c, vec3(0.299, 0.587, 0.114));
     c = mix(vec3(grey), c, uSaturation);
-    if (uGrain > 0.0 || uScratches > 0.0) {
-        vec2 position = vUv * uTargetSize;  // pixels from the viewport's corner
-        uvec2 pixel = uvec2(position);
-        float grain = Random01(pixel.x * 1973u + pixel.y * 9277u + uNoiseFrame * 26699u) - 0.5;
-        c += vec3(grain * uGrain * 2.0 + Scratches(position) * uScratches);
-    }
+#ifdef NOISE
+    vec2 position = vUv * uTargetSize;  // pixels from the viewport's corner
+    uvec2 pixel = uvec2(position);
+    float grain = Random01(pixel.x * 1973u + pixel.y * 9277u + uNoiseFrame * 26699u) - 0.5;
+    c += vec3(grain * uGrain * 2.0 + Scratches(position) * uScratches);
+#endif
     fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";

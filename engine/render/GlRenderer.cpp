@@ -39,19 +39,23 @@ const Effect* EnabledEffect(const Camera& camera) {
 }
 
 // What the image effects on this camera ask for, read as the frame is drawn.
+// An effect that would leave the picture as it is counts as off, so that a camera whose
+// effects are all at rest draws straight onto the screen.
 gl::ImageEffects EffectsOn(const Camera& camera) {
     gl::ImageEffects effects;
-    if (const Bloom* bloom = EnabledEffect<Bloom>(camera)) {
+    if (const Bloom* bloom = EnabledEffect<Bloom>(camera); bloom && bloom->intensity > 0) {
         effects.bloom = true;
         effects.bloomIntensity = bloom->intensity;
         effects.bloomThreshold = bloom->threshold;
         effects.bloomLevels = bloom->blurIterations;
     }
-    if (const ColorCorrection* correction = EnabledEffect<ColorCorrection>(camera)) {
+    const ColorCorrection* correction = EnabledEffect<ColorCorrection>(camera);
+    if (correction && correction->saturation != 1.0f) {
         effects.colorCorrection = true;
         effects.saturation = std::max(correction->saturation, 0.0f);
     }
-    if (const NoiseAndScratches* noise = EnabledEffect<NoiseAndScratches>(camera)) {
+    const NoiseAndScratches* noise = EnabledEffect<NoiseAndScratches>(camera);
+    if (noise && (noise->grainIntensity > 0 || noise->scratchIntensity > 0)) {
         effects.noise = true;
         effects.grain = noise->grainIntensity;
         effects.scratches = noise->scratchIntensity;
@@ -239,8 +243,6 @@ void GlRenderer::DrawCamera(const Camera& camera) {
 void GlRenderer::DrawScene(const Camera& camera, float aspect) {
     glm::mat4 projection = camera.ProjectionMatrix(aspect);
     glm::mat4 view = camera.ViewMatrix();
-    if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(projection, view);
-
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glEnable(GL_DEPTH_TEST);
@@ -257,6 +259,8 @@ void GlRenderer::DrawScene(const Camera& camera, float aspect) {
     std::sort(transparent.begin(), transparent.end(), FartherFirst);
 
     gl_->meshes.DrawOpaque(stats_);
+    // After the opaque shapes, so that the sky is worked out only where it shows.
+    if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(projection, view);
     gl_->effects.DrawShadows(stats_);
     for (const gl::TransparentItem& item : transparent) {
         if (item.kind == gl::TransparentItem::Kind::Mesh)
@@ -277,12 +281,14 @@ void GlRenderer::DrawSky(const glm::mat4& projection, const glm::mat4& view) {
     glUniformMatrix4fv(gl_->sky.clipToDirection, 1, GL_FALSE, glm::value_ptr(clipToDirection));
     SetColor3(gl_->sky.top, settings_.skyTopColor);
     SetColor3(gl_->sky.horizon, settings_.skyHorizonColor);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 }  // namespace engine

@@ -47,10 +47,11 @@ struct RgbImage {
 
 // What the last frame drew, summed over the cameras.
 struct RenderStats {
-    int cameras = 0;     // cameras that drew into a non-empty viewport
-    int drawCalls = 0;   // draw calls of the scene: shape batches, shadows, trails, particles
-    int shapes = 0;      // mesh renderers drawn
-    int postPasses = 0;  // full-screen passes of the image effects
+    int cameras = 0;       // cameras that drew into a non-empty viewport
+    int drawCalls = 0;     // draw calls of the scene: shape batches, shadows, trails, particles
+    int shapes = 0;        // mesh renderers drawn
+    int meshVertices = 0;  // of the mesh renderers drawn
+    int postPasses = 0;    // full-screen passes of the image effects
 };
 
 class GlRenderer : public EngineModule {

@@ -113,24 +113,25 @@ void main() {
 )";
 
 const char* const kSkyVertexShader = R"(
-out vec2 vClipPosition;
+uniform mat4 uClipToDirection;  // inverse of projection times the view's rotation
+out vec4 vFarPoint;
 void main() {
-    // One triangle that covers the whole viewport: (-1,-1), (3,-1), (-1,3).
+    // One triangle that covers the whole viewport: (-1,-1), (3,-1), (-1,3), on the far plane,
+    // so that the depth test leaves only the pixels that nothing opaque covers.
     vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-    vClipPosition = corner;
-    gl_Position = vec4(corner, 0.0, 1.0);
+    // The homogeneous point is linear across the screen; only its division is per pixel.
+    vFarPoint = uClipToDirection * vec4(corner, 1.0, 1.0);
+    gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragmentShader = R"(
-in vec2 vClipPosition;
-uniform mat4 uClipToDirection;  // inverse of projection times the view's rotation
+in vec4 vFarPoint;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 out vec4 fragColor;
 void main() {
-    vec4 farPoint = uClipToDirection * vec4(vClipPosition, 1.0, 1.0);
-    vec3 direction = normalize(farPoint.xyz / farPoint.w);
+    vec3 direction = normalize(vFarPoint.xyz / vFarPoint.w);
     float up = clamp(direction.y, 0.0, 1.0);
     float blend = 1.0 - (1.0 - up) * (1.0 - up);
     fragColor = vec4(mix(uHorizon, uTop, blend), 1.0);

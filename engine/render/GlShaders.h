@@ -19,17 +19,20 @@ inline constexpr const char* kPatternedDefine = "#define PATTERNED 1\n";
 // position, 1 the corner (-1..1), 2 the colour.
 extern const char* const kEffectVertexShader;
 extern const char* const kEffectFragmentShader;
-// The sky gradient, drawn as one triangle over the viewport with no attributes.
+// The sky gradient, drawn as one triangle over the viewport with no attributes, on the far
+// plane after the opaque shapes.
 extern const char* const kSkyVertexShader;
 extern const char* const kSkyFragmentShader;
 // Image effects: one triangle over the target with no attributes (vUv 0..1 across it).
 extern const char* const kFullScreenVertexShader;
-// The glowing part of the picture at a half of its size.
+// The glowing part of the picture at a quarter of its size.
 extern const char* const kBrightPassFragmentShader;
 // A copy, filtered down to the target's size.
 extern const char* const kDownsampleFragmentShader;
 // One direction of a Gaussian blur.
 extern const char* const kBlurFragmentShader;
+// The blur levels, weighted, added up into one glow.
+extern const char* const kGlowSumFragmentShader;
 // The picture, its glow, colour correction and film noise, onto the screen.
 extern const char* const kCompositeFragmentShader;
 

@@ -26,14 +26,17 @@ Mesh::Mesh(std::vector<MeshVertex> vertices) : vertices_(std::move(vertices)), i
         boundsRadius_ = std::max(boundsRadius_, glm::length(vertex.position - centre));
 }
 
-const std::vector<MeshVertex>& SharedMeshShape(MeshShape shape) {
-    static const auto shapes = [] {
-        std::array<std::vector<MeshVertex>, kMeshShapeCount> built;
+const std::vector<MeshVertex>& SharedMeshShape(MeshShape shape, MeshDetail detail) {
+    using Shapes = std::array<std::vector<MeshVertex>, kMeshShapeCount>;
+    auto build = [](MeshDetail level) {
+        Shapes built;
         for (int i = 0; i < kMeshShapeCount; ++i)
-            built[i] = BuildMeshShape(static_cast<MeshShape>(i));
+            built[i] = BuildMeshShape(static_cast<MeshShape>(i), level);
         return built;
-    }();
+    };
+    static const Shapes full = build(MeshDetail::Full), coarse = build(MeshDetail::Coarse);
     int index = static_cast<int>(shape);
+    const Shapes& shapes = detail == MeshDetail::Coarse ? coarse : full;
     return shapes[index >= 0 && index < kMeshShapeCount ? index : 0];
 }
 
@@ -44,7 +47,7 @@ MeshBuilder& MeshBuilder::AddShape(MeshShape shape, const glm::mat4& placement, 
     if (determinant == 0.0f) return *this;  // flat to nothing
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
     Color32 tint = Color32::From(color), glow = Color32::From(emissive);
-    const std::vector<MeshVertex>& source = SharedMeshShape(shape);
+    const std::vector<MeshVertex>& source = SharedMeshShape(shape, detail_);
     size_t first = vertices_.size();
     for (const MeshVertex& vertex : source) {
         MeshVertex placed;

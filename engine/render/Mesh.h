@@ -41,12 +41,16 @@ private:
 };
 
 // The vertices of a built-in shape, built once for the run.
-const std::vector<MeshVertex>& SharedMeshShape(MeshShape shape);
+const std::vector<MeshVertex>& SharedMeshShape(MeshShape shape,
+                                               MeshDetail detail = MeshDetail::Full);
 
 // Puts built-in shapes and single triangles together into one mesh, so that a composite model
 // (an aircraft, a rock pile) is drawn in one go.
 class MeshBuilder {
 public:
+    // The round shapes added are cut as `detail` says.
+    explicit MeshBuilder(MeshDetail detail = MeshDetail::Full) : detail_(detail) {}
+
     // A built-in shape mapped by `placement` (its unit cube into the model's axes), coloured
     // `color` and glowing `emissive`. A mirroring placement keeps the faces turned outward.
     MeshBuilder& AddShape(MeshShape shape, const glm::mat4& placement, const Color& color,
@@ -64,6 +68,7 @@ public:
     std::shared_ptr<const Mesh> Build();
 
 private:
+    MeshDetail detail_;
     std::vector<MeshVertex> vertices_;
 };
 

@@ -35,6 +35,9 @@ public:
     // A mesh built in code; when set it is drawn instead of `mesh`. Not part of scene files:
     // the component that builds it (Terrain, ModelRenderer) sets it again after loading.
     std::shared_ptr<const Mesh> sharedMesh;
+    // A coarser cut of sharedMesh, drawn instead while the object shows small on the screen;
+    // none when the model has nothing round to cut coarser.
+    std::shared_ptr<const Mesh> distantMesh;
 
     static void Reflect(TypeBuilder<MeshRenderer>& type);
     // The names of the built-in shapes in scene files, in the order of MeshShape.

@@ -4,6 +4,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -58,13 +60,19 @@ void ModelRenderer::Awake() {
 }
 
 void ModelRenderer::Rebuild() {
-    MeshBuilder builder;
-    for (const ModelPart& part : parts)
-        builder.AddShape(part.shape, part.position, part.rotation, part.scale, part.color,
-                         part.emissiveColor);
+    auto build = [this](MeshDetail detail) {
+        MeshBuilder builder(detail);
+        for (const ModelPart& part : parts)
+            builder.AddShape(part.shape, part.position, part.rotation, part.scale, part.color,
+                             part.emissiveColor);
+        return builder.Build();
+    };
     auto* renderer = gameObject().GetComponent<MeshRenderer>();
     if (!renderer) renderer = gameObject().AddComponent<MeshRenderer>();
-    renderer->sharedMesh = builder.Build();
+    renderer->sharedMesh = build(MeshDetail::Full);
+    bool anyRound = std::any_of(parts.begin(), parts.end(),
+                                [](const ModelPart& part) { return IsRoundShape(part.shape); });
+    renderer->distantMesh = anyRound ? build(MeshDetail::Coarse) : nullptr;
 }
 
 }  // namespace engine

@@ -10,9 +10,13 @@ namespace engine {
 
 namespace {
 
-constexpr int kRoundSegments = 16;  // around the Y axis of cylinders, cones and capsules
-constexpr int kCapsuleCapRings = 4;
-constexpr int kSphereSubdivisions = 2;
+struct Detail {
+    int roundSegments;  // around the Y axis of cylinders, cones and capsules
+    int capsuleCapRings;
+    int sphereSubdivisions;
+};
+constexpr Detail kFullDetail{16, 4, 2};
+constexpr Detail kCoarseDetail{8, 2, 1};
 
 using Triangles = std::vector<MeshVertex>;
 
@@ -57,19 +61,21 @@ Triangles BuildBox() {
 }
 
 // A point on the ring of `radius` at height `y`, `segment` steps around the Y axis.
-Vector3 RingPoint(float radius, float y, int segment) {
-    float angle = 2 * Mathf::PI * static_cast<float>(segment) / kRoundSegments;
+Vector3 RingPoint(float radius, float y, int segment, int segments) {
+    float angle = 2 * Mathf::PI * static_cast<float>(segment) / static_cast<float>(segments);
     return {radius * std::cos(angle), y, radius * std::sin(angle)};
 }
 
 // Turns a profile (radius, height), from the bottom to the top, around the Y axis.
-Triangles BuildLathe(const std::vector<Vector2>& profile) {
+Triangles BuildLathe(const std::vector<Vector2>& profile, int segments) {
     Triangles mesh;
     for (size_t i = 0; i + 1 < profile.size(); ++i) {
         const Vector2 low = profile[i], high = profile[i + 1];
-        for (int s = 0; s < kRoundSegments; ++s) {
-            Vector3 a = RingPoint(low.x, low.y, s), b = RingPoint(low.x, low.y, s + 1);
-            Vector3 c = RingPoint(high.x, high.y, s + 1), d = RingPoint(high.x, high.y, s);
+        for (int s = 0; s < segments; ++s) {
+            Vector3 a = RingPoint(low.x, low.y, s, segments);
+            Vector3 b = RingPoint(low.x, low.y, s + 1, segments);
+            Vector3 c = RingPoint(high.x, high.y, s + 1, segments);
+            Vector3 d = RingPoint(high.x, high.y, s, segments);
             if (low.x > 0) AddConvexTriangle(mesh, a, b, c);
             if (high.x > 0) AddConvexTriangle(mesh, a, c, d);
         }
@@ -77,23 +83,24 @@ Triangles BuildLathe(const std::vector<Vector2>& profile) {
     return mesh;
 }
 
-Triangles BuildCapsule() {
+Triangles BuildCapsule(const Detail& detail) {
     const float radius = 0.25f, halfStraight = 0.25f;
+    const int rings = detail.capsuleCapRings;
     std::vector<Vector2> profile;
-    for (int ring = 0; ring <= kCapsuleCapRings; ++ring) {  // bottom pole up to the equator
-        float angle = -Mathf::PI / 2 + (Mathf::PI / 2) * ring / kCapsuleCapRings;
+    for (int ring = 0; ring <= rings; ++ring) {  // bottom pole up to the equator
+        float angle = -Mathf::PI / 2 + (Mathf::PI / 2) * ring / rings;
         profile.push_back({radius * std::cos(angle), -halfStraight + radius * std::sin(angle)});
     }
-    for (int ring = 0; ring <= kCapsuleCapRings; ++ring) {  // equator up to the top pole
-        float angle = (Mathf::PI / 2) * ring / kCapsuleCapRings;
+    for (int ring = 0; ring <= rings; ++ring) {  // equator up to the top pole
+        float angle = (Mathf::PI / 2) * ring / rings;
         profile.push_back({radius * std::cos(angle), halfStraight + radius * std::sin(angle)});
     }
     profile.front().x = 0;
     profile.back().x = 0;
-    return BuildLathe(profile);
+    return BuildLathe(profile, detail.roundSegments);
 }
 
-Triangles BuildSphere() {
+Triangles BuildSphere(int subdivisions) {
     const float t = (1 + std::sqrt(5.0f)) / 2;
     std::vector<Vector3> points = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
                                    {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
@@ -104,7 +111,7 @@ Triangles BuildSphere() {
         {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
     for (Vector3& p : points)
         p = glm::normalize(p) * 0.5f;
-    for (int level = 0; level < kSphereSubdivisions; ++level) {
+    for (int level = 0; level < subdivisions; ++level) {
         std::map<std::pair<int, int>, int> midpoints;
         auto midpoint = [&](int a, int b) {
             auto key = std::minmax(a, b);
@@ -157,18 +164,20 @@ Color32 Color32::From(const Color& color) {
     return {byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
 }
 
-std::vector<MeshVertex> BuildMeshShape(MeshShape shape) {
+std::vector<MeshVertex> BuildMeshShape(MeshShape shape, MeshDetail level) {
+    const Detail& detail = level == MeshDetail::Coarse ? kCoarseDetail : kFullDetail;
     switch (shape) {
         case MeshShape::Box:
             return BuildBox();
         case MeshShape::Sphere:
-            return BuildSphere();
+            return BuildSphere(detail.sphereSubdivisions);
         case MeshShape::Cylinder:
-            return BuildLathe({{0, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0, 0.5f}});
+            return BuildLathe({{0, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0, 0.5f}},
+                              detail.roundSegments);
         case MeshShape::Cone:
-            return BuildLathe({{0, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}});
+            return BuildLathe({{0, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}}, detail.roundSegments);
         case MeshShape::Capsule:
-            return BuildCapsule();
+            return BuildCapsule(detail);
         case MeshShape::Plane:
             return BuildFlatSquare({0.5f, 0, 0}, {0, 0, 0.5f}, Vec3::up);
         case MeshShape::Quad:
@@ -177,6 +186,11 @@ std::vector<MeshVertex> BuildMeshShape(MeshShape shape) {
             return BuildDisc();
     }
     return {};
+}
+
+bool IsRoundShape(MeshShape shape) {
+    return shape == MeshShape::Sphere || shape == MeshShape::Cylinder || shape == MeshShape::Cone ||
+           shape == MeshShape::Capsule;
 }
 
 }  // namespace engine

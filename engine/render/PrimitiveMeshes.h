@@ -41,8 +41,14 @@ struct MeshVertex {
     Color32 emissive{0, 0, 0, 0};
 };
 
+// How finely the round shapes are cut: the coarse cut has a quarter of the triangles, for
+// models far enough away that the difference is a pixel or two.
+enum class MeshDetail { Full, Coarse };
+
 // Three vertices per triangle. Seen from outside, a triangle's corners turn clockwise in the
 // engine's left-handed axes (the standard cross product of its edges points outward).
-std::vector<MeshVertex> BuildMeshShape(MeshShape shape);
+std::vector<MeshVertex> BuildMeshShape(MeshShape shape, MeshDetail detail = MeshDetail::Full);
+// Whether the shape has a coarse cut that differs from the full one.
+bool IsRoundShape(MeshShape shape);
 
 }  // namespace engine

@@ -94,6 +94,48 @@ TEST_F(ModelRendererTest, ACloneBuildsItsOwnMesh) {
     EXPECT_EQ(renderer->sharedMesh->vertices().size(), SharedMeshShape(MeshShape::Box).size());
 }
 
+TEST_F(ModelRendererTest, OnlyAModelWithRoundPartsHasACoarserCut) {
+    auto build = [this](MeshShape shape) {
+        GameObject* object = Create("Model");
+        object->SetActive(false);
+        object->AddComponent<ModelRenderer>()->parts = {ModelPart{}, ModelPart{shape}};
+        object->SetActive(true);
+        return object->GetComponent<MeshRenderer>();
+    };
+    EXPECT_EQ(build(MeshShape::Box)->distantMesh, nullptr);
+    for (MeshShape round :
+         {MeshShape::Sphere, MeshShape::Cylinder, MeshShape::Cone, MeshShape::Capsule}) {
+        MeshRenderer* renderer = build(round);
+        ASSERT_NE(renderer->distantMesh, nullptr) << static_cast<int>(round);
+        EXPECT_EQ(renderer->distantMesh->vertices().size(),
+                  SharedMeshShape(MeshShape::Box).size() +
+                      SharedMeshShape(round, MeshDetail::Coarse).size());
+        EXPECT_LT(renderer->distantMesh->vertices().size(),
+                  renderer->sharedMesh->vertices().size());
+    }
+}
+
+// Far enough away the difference is a pixel or two; near, the full cut shows.
+TEST_F(RenderTest, AModelFarAwayIsDrawnInItsCoarseCut) {
+    renderer.settings().fog = false;
+    AddCamera();
+    GameObject* object = Create("Ball");
+    object->SetActive(false);
+    object->AddComponent<ModelRenderer>()->parts = {ModelPart{MeshShape::Sphere}};
+    object->SetActive(true);
+    struct Case {
+        float distance;
+        MeshDetail detail;
+    };
+    for (Case c : {Case{5, MeshDetail::Full}, Case{200, MeshDetail::Coarse}}) {
+        object->transform().SetPosition({0, 0, c.distance});
+        DrawFrame();
+        EXPECT_EQ(renderer.lastFrame().meshVertices,
+                  static_cast<int>(SharedMeshShape(MeshShape::Sphere, c.detail).size()))
+            << "at " << c.distance << " m";
+    }
+}
+
 TEST_F(RenderTest, ModelPartsShowTheirColoursInOneDrawCall) {
     renderer.settings().fog = false;
     AddCamera();

@@ -30,9 +30,28 @@ const ShapeCase kShapes[] = {
 
 class ShapeTest : public testing::TestWithParam<ShapeCase> {};
 
+void ExpectFillsUnitBounds(const std::vector<MeshVertex>& mesh, const Vector3& extent);
+void ExpectFacesOutward(const std::vector<MeshVertex>& mesh, bool convex);
+
 TEST_P(ShapeTest, FillsItsUnitBoundsAroundTheOrigin) {
     const ShapeCase& c = GetParam();
-    std::vector<MeshVertex> mesh = BuildMeshShape(c.shape);
+    for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Coarse}) {
+        SCOPED_TRACE(detail == MeshDetail::Full ? "full cut" : "coarse cut");
+        ExpectFillsUnitBounds(BuildMeshShape(c.shape, detail), c.extent);
+    }
+}
+
+TEST_P(ShapeTest, TheCoarseCutHasFewerTrianglesOnlyWhereTheShapeIsRound) {
+    const ShapeCase& c = GetParam();
+    size_t full = BuildMeshShape(c.shape).size(),
+           coarse = BuildMeshShape(c.shape, MeshDetail::Coarse).size();
+    if (IsRoundShape(c.shape))
+        EXPECT_LE(coarse * 2, full);
+    else
+        EXPECT_EQ(coarse, full);
+}
+
+void ExpectFillsUnitBounds(const std::vector<MeshVertex>& mesh, const Vector3& extent) {
     ASSERT_FALSE(mesh.empty());
     ASSERT_EQ(mesh.size() % 3, 0u);
     Vector3 low{1e9f}, high{-1e9f};
@@ -42,9 +61,9 @@ TEST_P(ShapeTest, FillsItsUnitBoundsAroundTheOrigin) {
     }
     for (int axis = 0; axis < 3; ++axis) {
         // Round shapes reach their full width on some axes only between the facets' corners.
-        EXPECT_NEAR(high[axis], c.extent[axis], 0.03f) << "axis " << axis;
-        EXPECT_NEAR(low[axis], -c.extent[axis], 0.03f) << "axis " << axis;
-        EXPECT_LE(high[axis], c.extent[axis] + 1e-5f);
+        EXPECT_NEAR(high[axis], extent[axis], 0.03f) << "axis " << axis;
+        EXPECT_NEAR(low[axis], -extent[axis], 0.03f) << "axis " << axis;
+        EXPECT_LE(high[axis], extent[axis] + 1e-5f);
     }
 }
 
@@ -52,7 +71,13 @@ TEST_P(ShapeTest, FillsItsUnitBoundsAroundTheOrigin) {
 // closed shape it points away from the centre, so that culling keeps the outside.
 TEST_P(ShapeTest, FacesPointOutward) {
     const ShapeCase& c = GetParam();
-    std::vector<MeshVertex> mesh = BuildMeshShape(c.shape);
+    for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Coarse}) {
+        SCOPED_TRACE(detail == MeshDetail::Full ? "full cut" : "coarse cut");
+        ExpectFacesOutward(BuildMeshShape(c.shape, detail), c.convex);
+    }
+}
+
+void ExpectFacesOutward(const std::vector<MeshVertex>& mesh, bool convex) {
     for (size_t i = 0; i < mesh.size(); i += 3) {
         const Vector3 a = mesh[i].position, b = mesh[i + 1].position, d = mesh[i + 2].position;
         Vector3 normal = mesh[i].normal;
@@ -62,7 +87,7 @@ TEST_P(ShapeTest, FacesPointOutward) {
         Vector3 wound = glm::cross(b - a, d - a);
         ASSERT_GT(glm::length(wound), 1e-8f) << "degenerate triangle " << i / 3;
         EXPECT_GT(glm::dot(glm::normalize(wound), normal), 0.999f) << "triangle " << i / 3;
-        if (c.convex) {
+        if (convex) {
             EXPECT_GT(glm::dot(a + b + d, normal), 0.0f) << "triangle " << i / 3;
         }
     }
