@@ -138,7 +138,8 @@ std::string CheckChoice(const ScriptCommand& command, std::initializer_list<cons
     std::string word = ScriptWord(command, 0), list;
     for (const char* choice : choices) {
         if (word == choice) return "";
-        list += (list.empty() ? "" : "|") + std::string(choice);
+        if (!list.empty()) list += '|';
+        list += choice;
     }
     return command.name + " takes " + list;
 }
