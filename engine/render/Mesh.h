@@ -48,8 +48,12 @@ const std::vector<MeshVertex>& SharedMeshShape(MeshShape shape,
 // (an aircraft, a rock pile) is drawn in one go.
 class MeshBuilder {
 public:
-    // The round shapes added are cut as `detail` says.
+    // The round shapes added are cut as `detail` says, until told otherwise.
     explicit MeshBuilder(MeshDetail detail = MeshDetail::Full) : detail_(detail) {}
+    MeshBuilder& UseDetail(MeshDetail detail) {
+        detail_ = detail;
+        return *this;
+    }
 
     // A built-in shape mapped by `placement` (its unit cube into the model's axes), coloured
     // `color` and glowing `emissive`. A mirroring placement keeps the faces turned outward.

@@ -10,6 +10,12 @@ namespace engine {
 
 namespace {
 
+bool IsSmallRoundPart(const ModelPart& part) {
+    Vector3 size = glm::abs(part.scale);
+    return IsRoundShape(part.shape) &&
+           std::max({size.x, size.y, size.z}) < ModelRenderer::kSmallPartSize;
+}
+
 template <class T>
 void ReadKey(const Json& object, const char* key, T& value, ReadContext& context) {
     auto found = object.find(key);
@@ -61,17 +67,21 @@ void ModelRenderer::Awake() {
 
 void ModelRenderer::Rebuild() {
     auto build = [this](MeshDetail detail) {
-        MeshBuilder builder(detail);
-        for (const ModelPart& part : parts)
+        MeshBuilder builder;
+        for (const ModelPart& part : parts) {
+            // Below a metre across the finer cut differs by about a pixel at five metres.
+            builder.UseDetail(IsSmallRoundPart(part) ? MeshDetail::Coarse : detail);
             builder.AddShape(part.shape, part.position, part.rotation, part.scale, part.color,
                              part.emissiveColor);
+        }
         return builder.Build();
     };
     auto* renderer = gameObject().GetComponent<MeshRenderer>();
     if (!renderer) renderer = gameObject().AddComponent<MeshRenderer>();
     renderer->sharedMesh = build(MeshDetail::Full);
-    bool anyRound = std::any_of(parts.begin(), parts.end(),
-                                [](const ModelPart& part) { return IsRoundShape(part.shape); });
+    bool anyRound = std::any_of(parts.begin(), parts.end(), [](const ModelPart& part) {
+        return IsRoundShape(part.shape) && !IsSmallRoundPart(part);
+    });
     renderer->distantMesh = anyRound ? build(MeshDetail::Coarse) : nullptr;
 }
 

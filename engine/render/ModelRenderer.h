@@ -42,6 +42,8 @@ struct FieldCodec<ModelPart> {
 class ModelRenderer : public Behaviour {
 public:
     std::vector<ModelPart> parts;
+    // Round parts smaller than this (metres, their largest size) are always cut coarse.
+    static constexpr float kSmallPartSize = 1.0f;
 
     static void Reflect(TypeBuilder<ModelRenderer>& type);
 

@@ -115,6 +115,21 @@ TEST_F(ModelRendererTest, OnlyAModelWithRoundPartsHasACoarserCut) {
     }
 }
 
+// A runway light or a buoy's top: too small for the finer cut to show even near.
+TEST_F(ModelRendererTest, ASmallRoundPartIsAlwaysCutCoarse) {
+    GameObject* object = Create("Lights");
+    object->SetActive(false);
+    ModelPart light{MeshShape::Sphere};
+    light.scale = {0.35f, 0.35f, 0.35f};
+    object->AddComponent<ModelRenderer>()->parts = {ModelPart{}, light};
+    object->SetActive(true);
+    auto* renderer = object->GetComponent<MeshRenderer>();
+    EXPECT_EQ(renderer->sharedMesh->vertices().size(),
+              SharedMeshShape(MeshShape::Box).size() +
+                  SharedMeshShape(MeshShape::Sphere, MeshDetail::Coarse).size());
+    EXPECT_EQ(renderer->distantMesh, nullptr) << "nothing left to cut coarser";
+}
+
 // Far enough away the difference is a pixel or two; near, the full cut shows.
 TEST_F(RenderTest, AModelFarAwayIsDrawnInItsCoarseCut) {
     renderer.settings().fog = false;
