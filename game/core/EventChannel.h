@@ -4,6 +4,10 @@
 // with a compare-and-swap, so any thread may subscribe. A raise calls every callback of the list
 // it read, in subscription order: a handler added during a raise first runs on the next raise,
 // and one removed during a raise still runs in this one.
+//
+// Raising, and reading the count, happen on the game's main loop only. That lets a raise read
+// the list with a plain load and no reference counting: a list that has been replaced is kept
+// until a change made on the main loop, outside any raise of this channel, frees it.
 
 #include "game/core/GameActions.h"
 
@@ -13,12 +17,18 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 template <class Owner, class Action = SimpleAction>
 class EventChannel final : public engine::ProcessState {
 public:
     explicit EventChannel(const char* name) : name_(name) {}
+    ~EventChannel() override {
+        delete list_.load();
+        FreeReplaced();
+    }
 
     // Appends; subscribing the same handler twice makes it run twice per raise.
     void Subscribe(const Action& action) {
@@ -35,12 +45,17 @@ public:
 
     bool HasSubscribers() const { return Count() > 0; }
     size_t Count() const {
-        auto list = list_.load();
-        return list ? list->size() : 0;
+        const Snapshot* list = list_.load(std::memory_order_acquire);
+        return list ? list->actions.size() : 0;
     }
 
-    // ProcessState: every engine starts with empty channels.
-    void Reset() override { list_.store(nullptr); }
+    // ProcessState: every engine starts with empty channels. Engines start and stop on the
+    // main loop, which makes it the thread that raises.
+    void Reset() override {
+        mainLoop_.store(std::this_thread::get_id());
+        if (Snapshot* old = list_.exchange(nullptr)) Replace(old);
+        if (raising_ == 0) FreeReplaced();
+    }
     bool IsClean() const override { return !HasSubscribers(); }
     std::string Describe() const override {
         return std::string(name_) + " still has " + std::to_string(Count()) + " subscriber(s)";
@@ -49,25 +64,61 @@ public:
 private:
     friend Owner;
 
-    // Only the owner raises. A handler that throws stops the rest of this raise.
+    struct Snapshot {
+        std::vector<Action> actions;
+        Snapshot* nextReplaced = nullptr;
+    };
+
+    // Counts a raise in for as long as it holds the list it read, even through a throw.
+    struct Raising {
+        explicit Raising(int& count) : count(count) { ++count; }
+        ~Raising() { --count; }
+        int& count;
+    };
+
+    // Only the owner raises, on the main loop. A handler that throws stops the rest of this
+    // raise.
     void Raise() const {
-        auto list = list_.load();
+        const Snapshot* list = list_.load(std::memory_order_acquire);
         if (!list) return;
-        for (const Action& action : *list) action();
+        Raising raising(raising_);
+        for (const Action& action : list->actions)
+            action();
     }
 
     template <class Change>
     void Update(Change change) {
-        auto current = list_.load();
+        Snapshot* current = list_.load(std::memory_order_acquire);
+        auto next = std::make_unique<Snapshot>();
         while (true) {
-            auto next = current ? std::make_shared<std::vector<Action>>(*current)
-                                : std::make_shared<std::vector<Action>>();
-            change(*next);
-            std::shared_ptr<const std::vector<Action>> installed = std::move(next);
-            if (list_.compare_exchange_weak(current, installed)) return;
+            next->actions = current ? current->actions : std::vector<Action>{};
+            change(next->actions);
+            if (list_.compare_exchange_weak(current, next.get(), std::memory_order_acq_rel,
+                                            std::memory_order_acquire))
+                break;
+        }
+        next.release();
+        if (current) Replace(current);
+        if (std::this_thread::get_id() == mainLoop_.load() && raising_ == 0) FreeReplaced();
+    }
+
+    // Onto a lock-free stack, so that changes from any thread may put lists there.
+    void Replace(Snapshot* old) {
+        old->nextReplaced = replaced_.load(std::memory_order_relaxed);
+        while (!replaced_.compare_exchange_weak(old->nextReplaced, old, std::memory_order_release,
+                                                std::memory_order_relaxed)) {
         }
     }
 
+    void FreeReplaced() {
+        Snapshot* old = replaced_.exchange(nullptr, std::memory_order_acquire);
+        while (old)
+            delete std::exchange(old, old->nextReplaced);
+    }
+
     const char* name_;
-    std::atomic<std::shared_ptr<const std::vector<Action>>> list_;
+    std::atomic<Snapshot*> list_{nullptr};
+    std::atomic<Snapshot*> replaced_{nullptr};
+    std::atomic<std::thread::id> mainLoop_{};
+    mutable int raising_ = 0;  // raises under way, on the main loop
 };
