@@ -3,6 +3,7 @@
 // the level runs.
 
 #include "app/Runtime.h"
+#include "bench/ResidentMemory.h"
 
 #include "game/aircraft/DemoPilot.h"
 
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,21 +38,6 @@ double ThreadCpuMicroseconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return now.tv_sec * 1e6 + now.tv_nsec / 1e3;
-}
-
-// Resident set size in MB, from /proc.
-double ResidentMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            double kilobytes = 0;
-            status >> kilobytes;
-            return kilobytes / 1024.0;
-        }
-        status.ignore(4096, '\n');
-    }
-    return 0;
 }
 
 void LevelFrameWithDemoPilot(benchmark::State& state) {
@@ -80,7 +65,7 @@ void LevelFrameWithDemoPilot(benchmark::State& state) {
     state.counters["mean_us"] = total / frames.size();
     state.counters["p99_us"] = frames[frames.size() * 99 / 100];
     state.counters["max_us"] = frames.back();
-    state.counters["resident_MB"] = ResidentMegabytes();
+    state.counters["resident_MB"] = bench::ResidentMegabytes();
 }
 BENCHMARK(LevelFrameWithDemoPilot)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 

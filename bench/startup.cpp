@@ -3,6 +3,7 @@
 
 #include "app/Runtime.h"
 #include "app/Window.h"
+#include "bench/ResidentMemory.h"
 
 #include "engine/render/GlRenderer.h"
 #include "engine/render/UiRenderer.h"
@@ -11,7 +12,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -20,25 +20,11 @@ app::RuntimeOptions Options(bool headless) {
     app::RuntimeOptions options;
     options.headless = headless;
     options.contentDir = SKYLARK_CONTENT_DIR;
-    options.prefsFile = (std::filesystem::temp_directory_path() / "skylark-bench-startup.db").string();
+    options.prefsFile =
+        (std::filesystem::temp_directory_path() / "skylark-bench-startup.db").string();
     options.scene = "Menu";
     options.terminalLog = false;
     return options;
-}
-
-// Resident set size in MB, from /proc.
-double ResidentMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            double kilobytes = 0;
-            status >> kilobytes;
-            return kilobytes / 1024.0;
-        }
-        status.ignore(4096, '\n');
-    }
-    return 0;
 }
 
 void HeadlessToFirstFrame(benchmark::State& state) {
@@ -73,7 +59,7 @@ void WindowToFirstFrame(benchmark::State& state) {
         runtime.Start();
         runtime.Frame(1.0 / 60.0);
         window->SwapBuffers();
-        resident = ResidentMegabytes();
+        resident = bench::ResidentMegabytes();
         runtime.engine().RemoveModule(interface);
         runtime.engine().RemoveModule(renderer);
     }
