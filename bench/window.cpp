@@ -1,0 +1,98 @@
+// The window build's whole frame: Level1 with the demo pilot flying, drawn at 1280 x 720 on
+// SDL's offscreen driver as fast as frames come (no pacing). Reports the CPU time of every
+// thread of the process per frame (the figure that has to stay within one core's 16.7 ms for
+// 60 Hz), the frames a second, and how many cores that kept busy. Set LP_NUM_THREADS=1 to give
+// the software renderer one rasterizer thread.
+
+#include "app/Window.h"
+#include "app/Runtime.h"
+#include "bench/ResidentMemory.h"
+
+#include "engine/render/GlRenderer.h"
+#include "engine/render/UiRenderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <time.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int kFrames = 900;  // 15 s of the flight, take-off to the middle of the route
+
+app::RuntimeOptions Options() {
+    app::RuntimeOptions options;
+    options.contentDir = SKYLARK_CONTENT_DIR;
+    options.prefsFile =
+        (std::filesystem::temp_directory_path() / "skylark-bench-window.db").string();
+    options.scene = "Level1";
+    options.demo = true;
+    options.terminalLog = false;
+    return options;
+}
+
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double WallSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+void WindowLevelFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::filesystem::remove(Options().prefsFile);
+    app::Runtime runtime(Options());
+    std::string error;
+    app::WindowOptions windowOptions;
+    windowOptions.width = 1280;
+    windowOptions.height = 720;
+    windowOptions.hidden = true;
+    windowOptions.vsync = false;
+    auto window = app::Window::Open(windowOptions, error);
+    engine::GlRenderer renderer;
+    engine::UiRenderer interface;
+    if (!window || !renderer.Initialize(error) || !interface.Initialize(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    renderer.SetFramebufferSize(window->drawableWidth(), window->drawableHeight());
+    interface.SetFramebufferSize(window->drawableWidth(), window->drawableHeight());
+    runtime.input().SetScreenSize(window->drawableWidth(), window->drawableHeight());
+    runtime.engine().AddModule(renderer);
+    runtime.engine().AddModule(interface);
+    runtime.Start();
+    double cpu = 0, wall = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        double cpuAtStart = ProcessCpuSeconds(), wallAtStart = WallSeconds();
+        for (int i = 0; i < kFrames; ++i) {
+            runtime.Frame(1.0 / 60.0);
+            window->SwapBuffers();
+        }
+        renderer.Finish();
+        cpu += ProcessCpuSeconds() - cpuAtStart;
+        wall += WallSeconds() - wallAtStart;
+        frames += kFrames;
+    }
+    state.counters["cpu_ms_per_frame"] = cpu * 1000 / frames;
+    state.counters["frames_per_s"] = frames / wall;
+    state.counters["cores_busy"] = cpu / wall;
+    state.counters["resident_MB"] = bench::ResidentMegabytes();
+    runtime.engine().RemoveModule(interface);
+    runtime.engine().RemoveModule(renderer);
+}
+BENCHMARK(WindowLevelFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
