@@ -5,10 +5,38 @@
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <map>
+#include <string>
 
 namespace engine {
 
 namespace {
+
+// Both cuts of one list of parts.
+struct ModelMeshes {
+    std::shared_ptr<const Mesh> full, distant;
+};
+
+// The parts, exactly (every float to the bit), as a key.
+std::string KeyOf(const std::vector<ModelPart>& parts) {
+    std::string key;
+    auto add = [&key](float value) {
+        uint32_t bits = std::bit_cast<uint32_t>(value);
+        key.append(reinterpret_cast<const char*>(&bits), sizeof bits);
+    };
+    for (const ModelPart& part : parts) {
+        key.push_back(static_cast<char>(part.shape));
+        for (const Vector3* v : {&part.position, &part.rotation, &part.scale})
+            for (int i = 0; i < 3; ++i)
+                add((*v)[i]);
+        for (const Color* c : {&part.color, &part.emissiveColor})
+            for (float channel : {c->r, c->g, c->b, c->a})
+                add(channel);
+    }
+    return key;
+}
 
 bool IsSmallRoundPart(const ModelPart& part) {
     Vector3 size = glm::abs(part.scale);
@@ -25,6 +53,26 @@ void ReadKey(const Json& object, const char* key, T& value, ReadContext& context
     } catch (const FieldError& e) {
         throw FieldError(std::string("\"") + key + "\": " + e.what());
     }
+}
+
+std::shared_ptr<const ModelMeshes> BuildMeshes(const std::vector<ModelPart>& parts) {
+    auto build = [&parts](MeshDetail detail) {
+        MeshBuilder builder;
+        for (const ModelPart& part : parts) {
+            // Below a metre across the finer cut differs by about a pixel at five metres.
+            builder.UseDetail(IsSmallRoundPart(part) ? MeshDetail::Coarse : detail);
+            builder.AddShape(part.shape, part.position, part.rotation, part.scale, part.color,
+                             part.emissiveColor);
+        }
+        return builder.Build();
+    };
+    bool anyRound = std::any_of(parts.begin(), parts.end(), [](const ModelPart& part) {
+        return IsRoundShape(part.shape) && !IsSmallRoundPart(part);
+    });
+    auto meshes = std::make_shared<ModelMeshes>();
+    meshes->full = build(MeshDetail::Full);
+    if (anyRound) meshes->distant = build(MeshDetail::Coarse);
+    return meshes;
 }
 
 }  // namespace
@@ -65,24 +113,24 @@ void ModelRenderer::Awake() {
     Rebuild();
 }
 
+// Every copy of a prefab has the same parts: they share their meshes, which keeps one copy of
+// the vertices and lets the renderer draw them all in one batch. A list no renderer uses any
+// more is forgotten when a new one is built.
 void ModelRenderer::Rebuild() {
-    auto build = [this](MeshDetail detail) {
-        MeshBuilder builder;
-        for (const ModelPart& part : parts) {
-            // Below a metre across the finer cut differs by about a pixel at five metres.
-            builder.UseDetail(IsSmallRoundPart(part) ? MeshDetail::Coarse : detail);
-            builder.AddShape(part.shape, part.position, part.rotation, part.scale, part.color,
-                             part.emissiveColor);
-        }
-        return builder.Build();
-    };
+    static std::map<std::string, std::weak_ptr<const ModelMeshes>> built;
+    std::string key = KeyOf(parts);
+    std::shared_ptr<const ModelMeshes> meshes = built[key].lock();
+    if (!meshes) {
+        std::erase_if(built, [](const auto& entry) { return entry.second.expired(); });
+        meshes = BuildMeshes(parts);
+        built[key] = meshes;
+    }
     auto* renderer = gameObject().GetComponent<MeshRenderer>();
     if (!renderer) renderer = gameObject().AddComponent<MeshRenderer>();
-    renderer->sharedMesh = build(MeshDetail::Full);
-    bool anyRound = std::any_of(parts.begin(), parts.end(), [](const ModelPart& part) {
-        return IsRoundShape(part.shape) && !IsSmallRoundPart(part);
-    });
-    renderer->distantMesh = anyRound ? build(MeshDetail::Coarse) : nullptr;
+    // The renderer holds the pair alive through its meshes.
+    renderer->sharedMesh = std::shared_ptr<const Mesh>(meshes, meshes->full.get());
+    renderer->distantMesh =
+        meshes->distant ? std::shared_ptr<const Mesh>(meshes, meshes->distant.get()) : nullptr;
 }
 
 }  // namespace engine

@@ -83,15 +83,27 @@ TEST_F(ModelRendererTest, APartWithAnUnknownKeyIsAContentError) {
     }
 }
 
-TEST_F(ModelRendererTest, ACloneBuildsItsOwnMesh) {
+// Copies of one model share its mesh, so that the renderer keeps one copy of the vertices and
+// draws them in one batch; a model changed in code gets a mesh of its own.
+TEST_F(ModelRendererTest, CopiesOfAModelShareItsMeshUntilOneIsChanged) {
     GameObject* object = Create("Rock");
     object->SetActive(false);
-    object->AddComponent<ModelRenderer>()->parts = {ModelPart{}};
+    ModelPart ball{MeshShape::Sphere};
+    object->AddComponent<ModelRenderer>()->parts = {ModelPart{}, ball};
     object->SetActive(true);
     GameObject* copy = Instantiate(*object);
-    auto* renderer = copy->GetComponent<MeshRenderer>();
-    ASSERT_TRUE(renderer && renderer->sharedMesh);
-    EXPECT_EQ(renderer->sharedMesh->vertices().size(), SharedMeshShape(MeshShape::Box).size());
+    auto* original = object->GetComponent<MeshRenderer>();
+    auto* copied = copy->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(copied && copied->sharedMesh);
+    EXPECT_EQ(copied->sharedMesh, original->sharedMesh);
+    EXPECT_EQ(copied->distantMesh, original->distantMesh);
+
+    auto* model = copy->GetComponent<ModelRenderer>();
+    model->parts[1].color = kRed;
+    model->Rebuild();
+    EXPECT_NE(copied->sharedMesh, original->sharedMesh);
+    EXPECT_EQ(copied->sharedMesh->vertices().back().color, (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(original->sharedMesh->vertices().back().color, (Color32{255, 255, 255, 255}));
 }
 
 TEST_F(ModelRendererTest, OnlyAModelWithRoundPartsHasACoarserCut) {
