@@ -25,12 +25,15 @@ struct Bell {
 void ChannelRaise(benchmark::State& state) {
     engine::Engine engine;
     std::vector<Counter> counters(static_cast<size_t>(state.range(0)));
-    for (auto& counter : counters) Bell::OnRing.Subscribe({&counter, &Counter::Hit});
-    for (auto _ : state) Bell::Ring();
+    for (auto& counter : counters)
+        Bell::OnRing.Subscribe({&counter, &Counter::Hit});
+    for (auto _ : state)
+        Bell::Ring();
     state.counters["ns_per_handler"] = benchmark::Counter(
         static_cast<double>(state.iterations() * state.range(0)),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
-    for (auto& counter : counters) Bell::OnRing.Unsubscribe({&counter, &Counter::Hit});
+    for (auto& counter : counters)
+        Bell::OnRing.Unsubscribe({&counter, &Counter::Hit});
 }
 BENCHMARK(ChannelRaise)->Arg(1)->Arg(10)->Arg(100);
 
@@ -48,9 +51,11 @@ public:
 template <class T>
 void FrameOf(benchmark::State& state) {
     engine::Engine engine;
-    for (int i = 0; i < state.range(0); ++i) engine.world().CreateObject("Object")->AddComponent<T>();
+    for (int i = 0; i < state.range(0); ++i)
+        engine.world().CreateObject("Object")->AddComponent<T>();
     engine.Frame(1.0 / 60.0);  // Start everything
-    for (auto _ : state) engine.Frame(1.0 / 60.0);
+    for (auto _ : state)
+        engine.Frame(1.0 / 60.0);
 }
 BENCHMARK(FrameOf<Spinner>)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FrameOf<Still>)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -64,7 +69,8 @@ void PlainLoop(benchmark::State& state) {
     for (int i = 0; i < state.range(0); ++i)
         objects.push_back(engine.world().CreateObject("Object")->AddComponent<Spinner>());
     for (auto _ : state) {
-        for (engine::Behaviour* object : objects) object->Update();
+        for (engine::Behaviour* object : objects)
+            object->Update();
         benchmark::ClobberMemory();
     }
 }

@@ -4,21 +4,16 @@
 // 60 Hz), the frames a second, and how many cores that kept busy. Set LP_NUM_THREADS=1 to give
 // the software renderer one rasterizer thread.
 
-#include "app/Window.h"
 #include "app/Runtime.h"
+#include "bench/OffscreenWindow.h"
 #include "bench/ResidentMemory.h"
-
-#include "engine/render/GlRenderer.h"
-#include "engine/render/UiRenderer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 #include <time.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <string>
 
 namespace {
 
@@ -49,27 +44,13 @@ double WallSeconds() {
 }
 
 void WindowLevelFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::filesystem::remove(Options().prefsFile);
     app::Runtime runtime(Options());
-    std::string error;
-    app::WindowOptions windowOptions;
-    windowOptions.width = 1280;
-    windowOptions.height = 720;
-    windowOptions.hidden = true;
-    windowOptions.vsync = false;
-    auto window = app::Window::Open(windowOptions, error);
-    engine::GlRenderer renderer;
-    engine::UiRenderer interface;
-    if (!window || !renderer.Initialize(error) || !interface.Initialize(error)) {
-        state.SkipWithError(error.c_str());
+    bench::OffscreenWindow window(runtime);
+    if (!window.ready()) {
+        state.SkipWithError(window.error().c_str());
         return;
     }
-    renderer.SetFramebufferSize(window->drawableWidth(), window->drawableHeight());
-    interface.SetFramebufferSize(window->drawableWidth(), window->drawableHeight());
-    runtime.input().SetScreenSize(window->drawableWidth(), window->drawableHeight());
-    runtime.engine().AddModule(renderer);
-    runtime.engine().AddModule(interface);
     runtime.Start();
     double cpu = 0, wall = 0;
     int frames = 0;
@@ -77,9 +58,9 @@ void WindowLevelFrame(benchmark::State& state) {
         double cpuAtStart = ProcessCpuSeconds(), wallAtStart = WallSeconds();
         for (int i = 0; i < kFrames; ++i) {
             runtime.Frame(1.0 / 60.0);
-            window->SwapBuffers();
+            window.SwapBuffers();
         }
-        renderer.Finish();
+        window.Finish();
         cpu += ProcessCpuSeconds() - cpuAtStart;
         wall += WallSeconds() - wallAtStart;
         frames += kFrames;
@@ -88,8 +69,6 @@ void WindowLevelFrame(benchmark::State& state) {
     state.counters["frames_per_s"] = frames / wall;
     state.counters["cores_busy"] = cpu / wall;
     state.counters["resident_MB"] = bench::ResidentMegabytes();
-    runtime.engine().RemoveModule(interface);
-    runtime.engine().RemoveModule(renderer);
 }
 BENCHMARK(WindowLevelFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
