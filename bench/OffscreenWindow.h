@@ -14,16 +14,21 @@
 
 namespace bench {
 
+// The bare window, hidden, 1280 x 720, unpaced; none with `error` set when it cannot open.
+inline std::unique_ptr<app::Window> OpenOffscreenWindow(std::string& error) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    app::WindowOptions options;
+    options.width = 1280;
+    options.height = 720;
+    options.hidden = true;
+    options.vsync = false;
+    return app::Window::Open(options, error);
+}
+
 class OffscreenWindow {
 public:
     explicit OffscreenWindow(app::Runtime& runtime) : runtime_(runtime) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        app::WindowOptions options;
-        options.width = 1280;
-        options.height = 720;
-        options.hidden = true;
-        options.vsync = false;
-        window_ = app::Window::Open(options, error_);
+        window_ = OpenOffscreenWindow(error_);
         if (!window_ || !renderer_.Initialize(error_) || !interface_.Initialize(error_)) return;
         int width = window_->drawableWidth(), height = window_->drawableHeight();
         renderer_.SetFramebufferSize(width, height);

@@ -4,6 +4,7 @@
 // heap allocations a steady frame makes (there should be none).
 
 #include "app/Window.h"
+#include "bench/OffscreenWindow.h"
 
 #include "engine/core/Engine.h"
 #include "engine/render/BlobShadow.h"
@@ -53,14 +54,8 @@ using namespace engine;
 class BusyLevel {
 public:
     bool Open(benchmark::State& state) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string error;
-        app::WindowOptions options;
-        options.width = 1280;
-        options.height = 720;
-        options.hidden = true;
-        options.vsync = false;
-        window_ = app::Window::Open(options, error);
+        window_ = bench::OpenOffscreenWindow(error);
         if (!window_ || !renderer_.Initialize(error)) {
             state.SkipWithError(("no offscreen OpenGL: " + error).c_str());
             return false;
