@@ -66,6 +66,7 @@ void LevelFrameWithDemoPilot(benchmark::State& state) {
     state.counters["p99_us"] = frames[frames.size() * 99 / 100];
     state.counters["max_us"] = frames.back();
     state.counters["resident_MB"] = bench::ResidentMegabytes();
+    state.counters["private_MB"] = bench::PrivateMegabytes();
 }
 BENCHMARK(LevelFrameWithDemoPilot)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 

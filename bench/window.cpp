@@ -69,6 +69,7 @@ void WindowLevelFrame(benchmark::State& state) {
     state.counters["frames_per_s"] = frames / wall;
     state.counters["cores_busy"] = cpu / wall;
     state.counters["resident_MB"] = bench::ResidentMegabytes();
+    state.counters["private_MB"] = bench::PrivateMegabytes();
 }
 BENCHMARK(WindowLevelFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
