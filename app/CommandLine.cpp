@@ -68,6 +68,7 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_option("--width", windowed.width, "Window width")->check(CLI::PositiveNumber);
     cli.add_option("--height", windowed.height, "Window height")->check(CLI::PositiveNumber);
     cli.add_flag("--fullscreen", windowed.fullscreen, "Start in fullscreen (F11 toggles)");
+    cli.add_option("--effects", windowed.effects, "Image effects: full, light (no bloom), or auto (light on a software renderer)")->check(CLI::IsMember({"auto", "full", "light"}));
     cli.add_flag("--demo", options.demo, "Fly the demo level");
     cli.add_flag("--list-components", listComponents, "Print every component type with its fields and methods");
     cli.add_flag("--list-scenes", listScenes, "Print the build list");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace app {
@@ -163,6 +164,13 @@ bool Window::SetFullscreen(bool fullscreen) {
 }
 
 bool Window::SetVsync(bool on) {
+    // The offscreen driver takes a swap interval, but its swap never waits for one: frames
+    // there are paced by the caller, as where vsync is refused.
+    if (on && std::strcmp(videoDriver(), "offscreen") == 0) {
+        SDL_GL_SetSwapInterval(0);
+        vsync_ = false;
+        return false;
+    }
     if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0) return false;
     vsync_ = on;
     return true;

@@ -34,7 +34,7 @@ struct WindowOptions {
 };
 
 class Window {
-  public:
+public:
     using EventHandler = std::function<void(const SDL_Event&)>;
 
     // Opens the window with its GL context current. Null, with the reason in `error`, when
@@ -71,7 +71,8 @@ class Window {
     bool ToggleFullscreen() { return SetFullscreen(!fullscreen_); }
     bool fullscreen() const { return fullscreen_; }
 
-    // False when the driver cannot change the swap interval.
+    // False when the driver cannot change the swap interval or its swap does not wait for it;
+    // vsync() then stays false.
     bool SetVsync(bool on);
     bool vsync() const { return vsync_; }
 
@@ -83,7 +84,7 @@ class Window {
     const char* videoDriver() const;
     SDL_Window* sdlWindow() const { return window_; }
 
-  private:
+private:
     Window() = default;
     bool CreateContext(std::string& error);
     void NoteWindowEvent(const SDL_WindowEvent& event);

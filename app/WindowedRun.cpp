@@ -6,6 +6,7 @@
 
 #include "game/level/PauseController.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/UiRenderer.h"
@@ -13,8 +14,8 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
-#include <thread>
 #include <cstdio>
+#include <thread>
 
 namespace app {
 
@@ -46,7 +47,24 @@ bool IsFullscreenKey(const SDL_Event& event) {
     return event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat;
 }
 
+void DescribeDrawing(const engine::GlRenderer& renderer) {
+    bool light = renderer.effectsQuality() == engine::EffectsQuality::Light;
+    engine::Log::Info(
+        "Drawing with " + renderer.rendererName() +
+        (renderer.softwareRenderer() ? " (a software renderer)" : "") +
+        (light ? ": light effects, no bloom (--effects full draws it)" : ": full effects"));
+}
+
 }  // namespace
+
+engine::EffectsQuality ChooseEffectsQuality(const std::string& effects, bool softwareRenderer,
+                                            bool takingScreenshot) {
+    if (effects == "full") return engine::EffectsQuality::Full;
+    if (effects == "light") return engine::EffectsQuality::Light;
+    // A screenshot is not drawn against the clock: it always shows every effect.
+    bool live = !takingScreenshot;
+    return softwareRenderer && live ? engine::EffectsQuality::Light : engine::EffectsQuality::Full;
+}
 
 int RunWindowed(Runtime& runtime, const WindowedOptions& options) {
     bool takingScreenshot = !options.screenshot.empty();
@@ -69,6 +87,9 @@ int RunWindowed(Runtime& runtime, const WindowedOptions& options) {
         std::fprintf(stderr, "skylark: cannot draw: %s\n", error.c_str());
         return 1;
     }
+    renderer.SetEffectsQuality(
+        ChooseEffectsQuality(options.effects, renderer.softwareRenderer(), takingScreenshot));
+    DescribeDrawing(renderer);
     engine::Engine& engine = runtime.engine();
     engine::InputSystem& input = runtime.input();
     InputDevices devices(input);
@@ -89,7 +110,8 @@ int RunWindowed(Runtime& runtime, const WindowedOptions& options) {
     engine.AddModule(renderer);
     engine.AddModule(interface);  // drawn over the scene
     // Screenshots never stop for a dialog; a player's window shows the real one.
-    if (!takingScreenshot) runtime.platform().ReplaceAlert(std::make_unique<MessageBoxAlert>(window->sdlWindow()));
+    if (!takingScreenshot)
+        runtime.platform().ReplaceAlert(std::make_unique<MessageBoxAlert>(window->sdlWindow()));
 
     int exitCode = 0;
     try {
@@ -112,7 +134,8 @@ int RunWindowed(Runtime& runtime, const WindowedOptions& options) {
         }
         runtime.Frame(seconds);
         if (options.seconds > 0 && engine.clock().realtimeSinceStartup() >= options.seconds) break;
-        if (takingScreenshot && engine.clock().realtimeSinceStartup() + 1e-9 >= options.screenshotAt) {
+        if (takingScreenshot &&
+            engine.clock().realtimeSinceStartup() + 1e-9 >= options.screenshotAt) {
             if (!renderer.SaveScreenshot(options.screenshot, error)) {
                 std::fprintf(stderr, "skylark: screenshot not written: %s\n", error.c_str());
                 exitCode = 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/GlRenderer.h"
+
 #include <string>
 
 namespace app {
@@ -16,7 +18,14 @@ struct WindowedOptions {
     double screenshotAt = 0;
     // Quit after this many seconds (0: run until the window closes).
     double seconds = 0;
+    // "full", "light" (no bloom), or "auto": light for a live window on a software renderer,
+    // where the bloom would cost more than the rest of the frame; full everywhere else.
+    std::string effects = "auto";
 };
+
+// The effects quality "auto" picks; unknown names are refused by the command line.
+engine::EffectsQuality ChooseEffectsQuality(const std::string& effects, bool softwareRenderer,
+                                            bool takingScreenshot);
 
 // Opens the window, draws the game into it and runs until it is closed. The runtime is started
 // (first scene loaded) once the renderer is in place. Returns the exit code.

@@ -53,6 +53,7 @@ public:
     void SwapBuffers() { window_->SwapBuffers(); }
     // Waits for the frame to be drawn.
     void Finish() const { renderer_.Finish(); }
+    engine::GlRenderer& renderer() { return renderer_; }
 
 private:
     app::Runtime& runtime_;

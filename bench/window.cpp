@@ -2,7 +2,8 @@
 // SDL's offscreen driver as fast as frames come (no pacing). Reports the CPU time of every
 // thread of the process per frame (the figure that has to stay within one core's 16.7 ms for
 // 60 Hz), the frames a second, and how many cores that kept busy. Set LP_NUM_THREADS=1 to give
-// the software renderer one rasterizer thread.
+// the software renderer one rasterizer thread. Measured with full effects and with the light ones
+// a live window on a software renderer draws (no bloom).
 
 #include "app/Runtime.h"
 #include "bench/OffscreenWindow.h"
@@ -43,7 +44,7 @@ double WallSeconds() {
     return now.tv_sec + now.tv_nsec / 1e9;
 }
 
-void WindowLevelFrame(benchmark::State& state) {
+void WindowLevelFrame(benchmark::State& state, engine::EffectsQuality quality) {
     std::filesystem::remove(Options().prefsFile);
     app::Runtime runtime(Options());
     bench::OffscreenWindow window(runtime);
@@ -51,6 +52,7 @@ void WindowLevelFrame(benchmark::State& state) {
         state.SkipWithError(window.error().c_str());
         return;
     }
+    window.renderer().SetEffectsQuality(quality);
     runtime.Start();
     double cpu = 0, wall = 0;
     int frames = 0;
@@ -71,7 +73,12 @@ void WindowLevelFrame(benchmark::State& state) {
     state.counters["resident_MB"] = bench::ResidentMegabytes();
     state.counters["private_MB"] = bench::PrivateMegabytes();
 }
-BENCHMARK(WindowLevelFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(WindowLevelFrame, FullEffects, engine::EffectsQuality::Full)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(WindowLevelFrame, LightEffects, engine::EffectsQuality::Light)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

@@ -38,12 +38,21 @@ const Effect* EnabledEffect(const Camera& camera) {
     return effect && effect->isActiveAndEnabled() ? effect : nullptr;
 }
 
+// Mesa's CPU rasterisers, and the ones of other systems' software fallbacks.
+bool IsSoftwareRenderer(const std::string& name) {
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer",
+                                 "SwiftShader", "Microsoft Basic Render"})
+        if (name.find(software) != std::string::npos) return true;
+    return false;
+}
+
 // What the image effects on this camera ask for, read as the frame is drawn.
 // An effect that would leave the picture as it is counts as off, so that a camera whose
 // effects are all at rest draws straight onto the screen.
-gl::ImageEffects EffectsOn(const Camera& camera) {
+gl::ImageEffects EffectsOn(const Camera& camera, EffectsQuality quality) {
     gl::ImageEffects effects;
-    if (const Bloom* bloom = EnabledEffect<Bloom>(camera); bloom && bloom->intensity > 0) {
+    const Bloom* bloom = quality == EffectsQuality::Full ? EnabledEffect<Bloom>(camera) : nullptr;
+    if (bloom && bloom->intensity > 0) {
         effects.bloom = true;
         effects.bloomIntensity = bloom->intensity;
         effects.bloomThreshold = bloom->threshold;
@@ -159,6 +168,9 @@ bool GlRenderer::Initialize(std::string& error) {
         return false;
     }
     gl_ = std::move(gl);
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    rendererName_ = name ? name : "unknown";
+    softwareRenderer_ = IsSoftwareRenderer(rendererName_);
     return true;
 }
 
@@ -227,7 +239,7 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     if (viewport.width <= 0 || viewport.height <= 0) return;
     ++stats_.cameras;
 
-    gl::ImageEffects effects = EffectsOn(camera);
+    gl::ImageEffects effects = EffectsOn(camera, effectsQuality_);
     gl::Viewport target = viewport;
     if (effects.any()) {
         bool keepBelow = camera.clearFlags == CameraClearFlags::Depth ||

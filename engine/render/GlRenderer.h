@@ -5,7 +5,7 @@
 // shadows, then everything see-through (transparent shapes, trails, particles) from the
 // farthest to the nearest. A camera with an image effect enabled on it (Bloom,
 // ColorCorrection, NoiseAndScratches) draws into a picture of its own first, which the
-// effects then write into its viewport.
+// effects then write into its viewport; light effects quality leaves the bloom out.
 //
 // It draws into the default framebuffer of the GL context that is current (the window's); the
 // application shows the frame by swapping the window's buffers after Engine::Frame.
@@ -45,6 +45,12 @@ struct RgbImage {
     Rgb At(int x, int y) const;
 };
 
+// How much of the image effects is drawn. Light leaves the bloom out: on a software renderer it
+// alone costs more than the rest of the frame (it reads and writes the whole picture several
+// times), and the game does not depend on it. Colour correction and film noise stay, as they
+// tell the player something.
+enum class EffectsQuality { Full, Light };
+
 // What the last frame drew, summed over the cameras.
 struct RenderStats {
     int cameras = 0;       // cameras that drew into a non-empty viewport
@@ -66,6 +72,12 @@ public:
     // reason in `error`, when there is no usable context; the renderer then draws nothing.
     bool Initialize(std::string& error);
     bool initialized() const { return gl_ != nullptr; }
+    // The driver's name for the renderer, and whether it draws on the CPU (no GPU).
+    const std::string& rendererName() const { return rendererName_; }
+    bool softwareRenderer() const { return softwareRenderer_; }
+
+    void SetEffectsQuality(EffectsQuality quality) { effectsQuality_ = quality; }
+    EffectsQuality effectsQuality() const { return effectsQuality_; }
 
     // The size of the default framebuffer in pixels (the window's drawable size).
     void SetFramebufferSize(int width, int height);
@@ -99,6 +111,9 @@ private:
     std::unique_ptr<Gl> gl_;
     RenderSettings settings_;
     RenderStats stats_;
+    EffectsQuality effectsQuality_ = EffectsQuality::Full;
+    std::string rendererName_;
+    bool softwareRenderer_ = false;
     int width_ = 0;
     int height_ = 0;
 };

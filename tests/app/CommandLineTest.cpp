@@ -37,12 +37,14 @@ protected:
     }
 
     // Runs the program on the test's content folder, or on another one.
-    ProgramRun Skylark(const std::string& arguments, std::string content = {}) {
+    ProgramRun Skylark(const std::string& arguments, std::string content = {},
+                       const std::string& environment = {}) {
         std::filesystem::path dir = TempDir();
         if (content.empty()) content = (dir / "content").string();
-        std::string command = std::string(SKYLARK_BINARY) + " --content " + content + " --prefs " +
-                              (dir / "prefs.db").string() + " " + arguments + " >" +
-                              (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
+        std::string command = environment + " " + std::string(SKYLARK_BINARY) + " --content " +
+                              content + " --prefs " + (dir / "prefs.db").string() + " " +
+                              arguments + " >" + (dir / "out.txt").string() + " 2>" +
+                              (dir / "err.txt").string();
         ProgramRun run;
         int status = std::system(command.c_str());
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -124,6 +126,49 @@ TEST_F(CommandLineTest, TakesAScreenshotWithoutADisplay) {
     EXPECT_EQ(png.substr(1, 3), "PNG");
 }
 
+struct EffectsCase {
+    const char* name;
+    const char* arguments;
+    const char* onSoftware;  // what the log says a software renderer draws with
+    const char* onGpu;
+};
+
+constexpr const char* kLight = ": light effects, no bloom";
+constexpr const char* kFull = ": full effects";
+
+class EffectsQualityTest : public CommandLineTest,
+                           public testing::WithParamInterface<EffectsCase> {};
+
+// A live window on a software renderer leaves the bloom out unless told otherwise; the log
+// says which renderer draws and with what.
+TEST_P(EffectsQualityTest, ChoosesAndReportsTheEffects) {
+    WriteFile("view.json", R"({"objects": [
+        {"name": "Camera", "components": [{"type": "Camera"}, {"type": "Bloom"}]}]})");
+    WriteFile("quit.txt", "0 quit\n");
+    std::filesystem::path log = TempDir() / "run.log";
+    std::string arguments = GetParam().arguments;
+    if (size_t at = arguments.find("@"); at != std::string::npos)
+        arguments.replace(at, 1, TempDir().string() + "/");
+    ProgramRun run =
+        Skylark("--scene-file " + (TempDir() / "view.json").string() +
+                    " --width 160 --height 120 --log " + log.string() + " " + arguments,
+                {}, "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::string text = ReadText(log);
+    ASSERT_THAT(text, HasSubstr("Drawing with "));
+    bool software = text.find("(a software renderer)") != std::string::npos;
+    EXPECT_THAT(text, HasSubstr(software ? GetParam().onSoftware : GetParam().onGpu));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EffectsQualityTest,
+    testing::Values(EffectsCase{"LiveWindowByDefault", "--input @quit.txt", kLight, kFull},
+                    EffectsCase{"AskedForFull", "--input @quit.txt --effects full", kFull, kFull},
+                    EffectsCase{"AskedForLight", "--input @quit.txt --effects light", kLight,
+                                kLight},
+                    EffectsCase{"Screenshot", "--screenshot @shot.png --at 0", kFull, kFull}),
+    [](const testing::TestParamInfo<EffectsCase>& info) { return info.param.name; });
+
 TEST_F(CommandLineTest, AFlightOfTheTestLevelRepeatsItselfExactly) {
     WriteFile("flight.txt",
               "2 axis Roll 0.3\n"
@@ -192,6 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
             "BadScriptLine", "--headless --input @bad-script.txt", 1, {"line 2", "\"soon\""}},
         FailureCase{"MissingScript", "--headless --input @none.txt", 1, {"none.txt"}},
         FailureCase{"UnknownOption", "--headless --fly", 2, {"--fly"}},
+        FailureCase{"UnknownEffects", "--headless --effects shiny", 2, {"--effects", "shiny"}},
         FailureCase{"BadPlatformSetting", "--headless --platform ad", 1, {"--platform", "ad"}}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 

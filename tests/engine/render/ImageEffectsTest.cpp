@@ -100,6 +100,31 @@ TEST_F(ImageEffectsTest, NothingGlowsBelowTheThreshold) {
     EXPECT_EQ(renderer.lastFrame().postPasses, 0) << "disabled: drawn straight to the screen";
 }
 
+// Light effects, for software renderers, leave the bloom out and keep the colour correction.
+TEST_F(ImageEffectsTest, LightEffectsDrawNoBloomButStillGrey) {
+    AddGlowingBall();
+    Bloom* bloom = Add<Bloom>();
+    bloom->intensity = 2;
+    bloom->threshold = 0.5f;
+    bloom->SetEnabled(false);
+    RgbImage plain = DrawFrame();
+    bloom->SetEnabled(true);
+    renderer.SetEffectsQuality(EffectsQuality::Light);
+    RgbImage light = DrawFrame();
+    EXPECT_LE(DifferentPixels(light, plain), 0) << "drawn as without bloom";
+    EXPECT_EQ(renderer.lastFrame().postPasses, 0) << "straight to the screen";
+
+    Add<ColorCorrection>()->saturation = 0;
+    AddShape(MeshShape::Box, {1.5f, 0, 0}, kRed);
+    Rgb box = DrawFrame().At(kWidth / 2 + 60, kHeight / 2);
+    EXPECT_NEAR(box.r, box.g, 2) << testing::PrintToString(box);
+    EXPECT_EQ(renderer.lastFrame().postPasses, 1) << "the colour correction alone";
+
+    renderer.SetEffectsQuality(EffectsQuality::Full);
+    DrawFrame();
+    EXPECT_GT(renderer.lastFrame().postPasses, 3) << "full again: the bloom's passes are back";
+}
+
 struct SaturationCase {
     const char* name;
     float saturation;

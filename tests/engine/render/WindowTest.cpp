@@ -10,7 +10,7 @@ using namespace render_testing;
 namespace {
 
 class WindowTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string error;
         window = OpenTestWindow(kWidth, kHeight, error);
@@ -159,8 +159,11 @@ TEST_F(WindowTest, TogglesFullscreenAndBack) {
 
 TEST_F(WindowTest, VsyncCanBeSwitched) {
     EXPECT_FALSE(window->vsync());  // the test window asks for none
-    if (window->SetVsync(true)) {
-        EXPECT_TRUE(window->vsync());
+    bool on = window->SetVsync(true);
+    EXPECT_EQ(window->vsync(), on);
+    // The offscreen driver's swap never waits, so the game paces those frames itself.
+    if (std::string(window->videoDriver()) == "offscreen") {
+        EXPECT_FALSE(on);
     }
     EXPECT_TRUE(window->SetVsync(false));
     EXPECT_FALSE(window->vsync());
@@ -199,7 +202,7 @@ struct DisplayCase {
 };
 
 class OffscreenChoiceTest : public testing::TestWithParam<DisplayCase> {
-  protected:
+protected:
     ~OffscreenChoiceTest() override {
         for (const auto& [name, value] : saved_) {
             if (value.empty())
