@@ -38,6 +38,21 @@ ContentError::ContentError(std::string file, std::string message, std::string ob
       component_(std::move(component)),
       field_(std::move(field)) {}
 
+nlohmann::json ParseJsonText(const std::string& text) {
+    auto limitDepth = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > kMaxJsonDepth)
+            throw JsonTextError(
+                fmt::format("lists and objects nest more than {} levels deep", kMaxJsonDepth));
+        return true;
+    };
+    try {
+        return nlohmann::json::parse(text, limitDepth);
+    } catch (const nlohmann::json::exception& e) {
+        // A syntax error, or a number too large for any type (as 1e400).
+        throw JsonTextError(e.what());
+    }
+}
+
 Content::Content(std::filesystem::path root)
     : root_(std::filesystem::weakly_canonical(std::filesystem::absolute(root))) {}
 
@@ -48,7 +63,8 @@ std::filesystem::path Content::Resolve(const std::string& relative) const {
     for (const auto& part : path)
         if (part == "..") throw ContentError(relative, "content paths may not contain \"..\"");
     std::filesystem::path full = std::filesystem::weakly_canonical(root_ / path);
-    if (!IsInside(full, root_)) throw ContentError(relative, "the path leads outside the content folder");
+    if (!IsInside(full, root_))
+        throw ContentError(relative, "the path leads outside the content folder");
     return full;
 }
 
@@ -58,8 +74,8 @@ nlohmann::json Content::ReadJsonFile(const std::filesystem::path& path, const st
     std::stringstream text;
     text << in.rdbuf();
     try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+        return ParseJsonText(text.str());
+    } catch (const JsonTextError& e) {
         throw ContentError(label, std::string("not valid JSON: ") + e.what());
     }
 }
@@ -83,8 +99,8 @@ void Content::LoadBuildList() {
     }
     std::string demo;
     if (list.contains("demo")) {
-        if (!list["demo"].is_string() ||
-            std::find(scenes.begin(), scenes.end(), list["demo"].get<std::string>()) == scenes.end())
+        if (!list["demo"].is_string() || std::find(scenes.begin(), scenes.end(),
+                                                   list["demo"].get<std::string>()) == scenes.end())
             throw ContentError(file, "\"demo\" names a scene of the list");
         demo = list["demo"].get<std::string>();
     }

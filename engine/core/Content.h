@@ -27,6 +27,18 @@ private:
     std::string file_, message_, object_, component_, field_;
 };
 
+// JSON text that does not parse, or nests deeper than kMaxJsonDepth.
+struct JsonTextError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Lists and objects inside each other this many levels deep at most: far more than any scene
+// needs, and few enough that code walking the value (copying, writing) cannot run out of stack.
+constexpr int kMaxJsonDepth = 256;
+
+// Parses JSON text; throws JsonTextError.
+nlohmann::json ParseJsonText(const std::string& text);
+
 class Content {
 public:
     Content() = default;

@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 
@@ -40,10 +41,16 @@ Engine::~Engine() {
     }
 }
 
-Engine& Engine::Current() { return *current; }
-bool Engine::HasCurrent() { return current != nullptr; }
+Engine& Engine::Current() {
+    return *current;
+}
+bool Engine::HasCurrent() {
+    return current != nullptr;
+}
 
-void Engine::AddModule(EngineModule& module) { modules_.push_back(&module); }
+void Engine::AddModule(EngineModule& module) {
+    modules_.push_back(&module);
+}
 
 void Engine::RemoveModule(EngineModule& module) {
     modules_.erase(std::remove(modules_.begin(), modules_.end(), &module), modules_.end());
@@ -54,45 +61,68 @@ void Engine::AddFrameStartListener(std::function<void()> listener) {
 }
 
 void Engine::Frame(double realSeconds) {
-    clock_.BeginFrame(realSeconds);                          // 1. the clock
-    for (auto& listener : frameStartListeners_) listener();
-    scenes_.CarryOutPendingLoad();                           // 2. a load asked for last frame
-    for (EngineModule* module : modules_) module->PollInput();  // 3. input
-    world_->RunPendingStarts();                              // 4. Start
-    RunFixedSteps();                                         // 5. physics steps
-    world_->Tick(kHookUpdate);                               // 6. Update, delayed calls, routines
+    clock_.BeginFrame(realSeconds);  // 1. the clock
+    for (auto& listener : frameStartListeners_)
+        listener();
+    scenes_.CarryOutPendingLoad();  // 2. a load asked for last frame
+    for (EngineModule* module : modules_)
+        module->PollInput();     // 3. input
+    world_->RunPendingStarts();  // 4. Start
+    RunFixedSteps();             // 5. physics steps
+    world_->Tick(kHookUpdate);   // 6. Update, delayed calls, routines
     invokes_.RunDue();
     routines_.ResumeDue();
-    world_->Tick(kHookLateUpdate);                           // 7. LateUpdate, drawing, OnGUI
-    for (EngineModule* module : modules_) module->Render();
+    world_->Tick(kHookLateUpdate);  // 7. LateUpdate, drawing, OnGUI
+    for (EngineModule* module : modules_)
+        module->Render();
     world_->Tick(kHookOnGUI);
-    for (EngineModule* module : modules_) module->Present();
-    routines_.ResumeEndOfFrame();                            // 8. end of the frame
-    world_->FlushDestroyed();                                // 9. destruction
+    for (EngineModule* module : modules_)
+        module->Present();
+    routines_.ResumeEndOfFrame();  // 8. end of the frame
+    world_->FlushDestroyed();      // 9. destruction
 }
 
 void Engine::RunFixedSteps() {
     while (clock_.TakeFixedStep()) {
         clock_.EnterFixedStep();
         world_->Tick(kHookFixedUpdate);
-        for (EngineModule* module : modules_) module->FixedStep(clock_.fixedDeltaTime());
+        for (EngineModule* module : modules_)
+            module->FixedStep(clock_.fixedDeltaTime());
         clock_.LeaveFixedStep();
     }
 }
 
 void Engine::ApplySceneSettings(Scene& scene) {
     const auto& settings = scene.settings();
-    if (settings.contains("fixedDeltaTime") && settings["fixedDeltaTime"].is_number())
-        clock_.SetFixedDeltaTime(settings["fixedDeltaTime"].get<float>());
-    for (EngineModule* module : modules_) module->OnSceneLoaded(scene);
+    if (settings.contains("fixedDeltaTime")) {
+        try {
+            float seconds = FloatFromJson(settings["fixedDeltaTime"]);
+            if (seconds <= 0)
+                throw FieldError("expected seconds above 0, got " +
+                                 DescribeJson(settings["fixedDeltaTime"]));
+            clock_.SetFixedDeltaTime(seconds);
+        } catch (const FieldError& e) {
+            Log::Error("Scene \"" + scene.name() + "\": settings.fixedDeltaTime: " + e.what());
+        }
+    }
+    for (EngineModule* module : modules_)
+        module->OnSceneLoaded(scene);
 }
 
 void Application::Quit() {
     if (Engine::HasCurrent()) Engine::Current().RequestQuit();
 }
-bool Application::isMobilePlatform() { return mobilePlatform; }
-void Application::SetMobilePlatform(bool mobile) { mobilePlatform = mobile; }
-int Application::targetFrameRate() { return targetFrames; }
-void Application::SetTargetFrameRate(int framesPerSecond) { targetFrames = framesPerSecond; }
+bool Application::isMobilePlatform() {
+    return mobilePlatform;
+}
+void Application::SetMobilePlatform(bool mobile) {
+    mobilePlatform = mobile;
+}
+int Application::targetFrameRate() {
+    return targetFrames;
+}
+void Application::SetTargetFrameRate(int framesPerSecond) {
+    targetFrames = framesPerSecond;
+}
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 namespace engine {
@@ -27,29 +28,36 @@ Json NamingWriteContext::WriteObject(const GameObject* object) {
     return object ? Json(object->name()) : Json(nullptr);
 }
 
-void FieldCodec<int>::Read(int& v, const Json& j, ReadContext&) {
-    if (j.is_number_integer()) {
-        v = j.get<int>();
-        return;
-    }
-    if (j.is_number_float()) {
+int IntFromJson(const Json& j) {
+    if (j.is_number_unsigned()) {
+        if (j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max()))
+            return static_cast<int>(j.get<uint64_t>());
+    } else if (j.is_number_integer()) {
+        int64_t value = j.get<int64_t>();
+        if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
+            return static_cast<int>(value);
+    } else if (j.is_number_float()) {
         double d = j.get<double>();
-        if (std::floor(d) == d && std::fabs(d) < 2147483648.0) {
-            v = static_cast<int>(d);
-            return;
-        }
+        if (std::floor(d) == d && std::fabs(d) < 2147483648.0) return static_cast<int>(d);
     }
+    if (j.is_number())
+        throw FieldError("expected a whole number from -2147483648 to 2147483647, got " +
+                         DescribeJson(j));
     throw FieldError("expected a whole number, got " + DescribeJson(j));
 }
 
-void FieldCodec<float>::Read(float& v, const Json& j, ReadContext&) {
+double DoubleFromJson(const Json& j) {
     if (!j.is_number()) throw FieldError("expected a number, got " + DescribeJson(j));
-    v = j.get<float>();
+    double d = j.get<double>();
+    if (!std::isfinite(d)) throw FieldError("expected a finite number, got " + DescribeJson(j));
+    return d;
 }
 
-void FieldCodec<double>::Read(double& v, const Json& j, ReadContext&) {
-    if (!j.is_number()) throw FieldError("expected a number, got " + DescribeJson(j));
-    v = j.get<double>();
+float FloatFromJson(const Json& j) {
+    double d = DoubleFromJson(j);
+    if (std::fabs(d) > std::numeric_limits<float>::max())
+        throw FieldError("expected a number within +-3.4e38, got " + DescribeJson(j));
+    return static_cast<float>(d);
 }
 
 void ReadFloats(float* out, int count, const Json& j) {
@@ -60,7 +68,11 @@ void ReadFloats(float* out, int count, const Json& j) {
         if (!j[i].is_number())
             throw FieldError("expected a list of " + std::to_string(count) + " numbers, got " +
                              DescribeJson(j));
-        out[i] = j[i].get<float>();
+        try {
+            out[i] = FloatFromJson(j[i]);
+        } catch (const FieldError& e) {
+            throw FieldError("item " + std::to_string(i) + ": " + e.what());
+        }
     }
 }
 
@@ -124,7 +136,8 @@ int EnumNames::Read(const Json& j) const {
         if (value >= 0 && value < static_cast<int>(names.size())) return value;
     }
     std::string choices;
-    for (const auto& name : names) choices += (choices.empty() ? "" : ", ") + name;
+    for (const auto& name : names)
+        choices += (choices.empty() ? "" : ", ") + name;
     throw FieldError("expected one of " + choices + ", got " + DescribeJson(j));
 }
 

@@ -51,6 +51,13 @@ std::string DescribeJson(const Json& value);
 std::string ShortTypeName(const std::type_info& type);
 Component* FindComponentOfType(GameObject& object, const std::type_info& type);
 
+// A JSON number as each C++ type holds it; throws FieldError when it is not a number or does
+// not fit (a whole number past the int range, a float past its range), so that content can
+// never carry an overflowed or infinite value into the game's maths.
+int IntFromJson(const Json& j);
+float FloatFromJson(const Json& j);
+double DoubleFromJson(const Json& j);
+
 template <class T, class Enable = void>
 struct FieldCodec;
 
@@ -80,21 +87,21 @@ template <>
 struct FieldCodec<int> {
     static std::string Name() { return "int"; }
     static Json Write(const int& v, WriteContext&) { return v; }
-    static void Read(int& v, const Json& j, ReadContext&);
+    static void Read(int& v, const Json& j, ReadContext&) { v = IntFromJson(j); }
 };
 
 template <>
 struct FieldCodec<float> {
     static std::string Name() { return "float"; }
     static Json Write(const float& v, WriteContext&) { return v; }
-    static void Read(float& v, const Json& j, ReadContext&);
+    static void Read(float& v, const Json& j, ReadContext&) { v = FloatFromJson(j); }
 };
 
 template <>
 struct FieldCodec<double> {
     static std::string Name() { return "double"; }
     static Json Write(const double& v, WriteContext&) { return v; }
-    static void Read(double& v, const Json& j, ReadContext&);
+    static void Read(double& v, const Json& j, ReadContext&) { v = DoubleFromJson(j); }
 };
 
 template <>
@@ -127,9 +134,7 @@ struct FieldCodec<Vector3> {
 template <>
 struct FieldCodec<Vector4> {
     static std::string Name() { return "Vector4"; }
-    static Json Write(const Vector4& v, WriteContext&) {
-        return Json::array({v.x, v.y, v.z, v.w});
-    }
+    static Json Write(const Vector4& v, WriteContext&) { return Json::array({v.x, v.y, v.z, v.w}); }
     static void Read(Vector4& v, const Json& j, ReadContext&) { ReadFloats(&v.x, 4, j); }
 };
 
@@ -171,7 +176,8 @@ struct FieldCodec<std::vector<T>> {
     static std::string Name() { return "list<" + FieldCodec<T>::Name() + ">"; }
     static Json Write(const std::vector<T>& list, WriteContext& context) {
         Json out = Json::array();
-        for (const T& item : list) out.push_back(FieldCodec<T>::Write(item, context));
+        for (const T& item : list)
+            out.push_back(FieldCodec<T>::Write(item, context));
         return out;
     }
     static void Read(std::vector<T>& list, const Json& j, ReadContext& context) {

@@ -14,13 +14,22 @@
 namespace engine {
 
 namespace {
-const std::set<std::string> kObjectKeys = {"id",       "name",  "tag",        "layer",
-                                           "active",   "position", "rotation", "scale",
+const std::set<std::string> kObjectKeys = {"id",         "name",     "tag",      "layer",
+                                           "active",     "position", "rotation", "scale",
                                            "components", "children"};
-const std::set<std::string> kInstanceKeys = {"prefab",   "id",       "name",     "tag",
-                                             "layer",    "active",   "position", "rotation",
-                                             "scale",    "overrides", "components", "children"};
+const std::set<std::string> kInstanceKeys = {"prefab", "id",        "name",       "tag",
+                                             "layer",  "active",    "position",   "rotation",
+                                             "scale",  "overrides", "components", "children"};
 constexpr size_t kMaxPrefabDepth = 16;
+
+bool ReadWholeNumber(const Json& value, int& out) {
+    try {
+        out = IntFromJson(value);
+        return true;
+    } catch (const FieldError&) {
+        return false;
+    }
+}
 }  // namespace
 
 struct SceneBuilder::Scope : ReadContext {
@@ -96,7 +105,8 @@ void SceneBuilder::BuildScene(const Json& scene, const std::string& file) {
     scope->file = file;
     Scope& root = *scope;
     scopes_.push_back(std::move(scope));
-    for (const Json& entry : objects) BuildObject(entry, root, nullptr);
+    for (const Json& entry : objects)
+        BuildObject(entry, root, nullptr);
     ApplyAssignments();
 }
 
@@ -129,7 +139,8 @@ GameObject* SceneBuilder::BuildObject(const Json& entry, Scope& scope, GameObjec
     if (entry.contains("prefab")) return BuildPrefabInstance(entry, scope, parent);
     std::string name = "GameObject";
     if (entry.contains("name")) {
-        if (!entry["name"].is_string()) throw ContentError(scope.file, "an object's name is a string");
+        if (!entry["name"].is_string())
+            throw ContentError(scope.file, "an object's name is a string");
         name = entry["name"].get<std::string>();
     }
     for (const auto& [key, value] : entry.items())
@@ -144,7 +155,8 @@ GameObject* SceneBuilder::BuildObject(const Json& entry, Scope& scope, GameObjec
     if (entry.contains("children")) {
         if (!entry["children"].is_array())
             throw ContentError(scope.file, "\"children\" is a list", Label(*object, scope));
-        for (const Json& child : entry["children"]) BuildObject(child, scope, object);
+        for (const Json& child : entry["children"])
+            BuildObject(child, scope, object);
     }
     return object;
 }
@@ -179,7 +191,8 @@ GameObject* SceneBuilder::BuildPrefabInstance(const Json& entry, Scope& scope, G
     if (entry.contains("children")) {
         if (!entry["children"].is_array())
             throw ContentError(scope.file, "\"children\" is a list", Label(*root, scope));
-        for (const Json& child : entry["children"]) BuildObject(child, scope, root);
+        for (const Json& child : entry["children"])
+            BuildObject(child, scope, root);
     }
     return root;
 }
@@ -190,8 +203,9 @@ void SceneBuilder::ApplyObjectProperties(GameObject& object, const Json& entry, 
         throw ContentError(scope.file, "\"" + key + "\": " + message, label);
     };
     if (entry.contains("id")) {
-        if (!entry["id"].is_number_integer()) fail("id", "an id is a whole number");
-        int id = entry["id"].get<int>();
+        int id = 0;
+        if (!entry["id"].is_number_integer() || !ReadWholeNumber(entry["id"], id))
+            fail("id", "an id is a whole number from -2147483648 to 2147483647");
         if (scope.ids.count(id)) fail("id", fmt::format("id {} is used twice", id));
         scope.ids[id] = &object;
         label = Label(object, scope);
@@ -205,10 +219,11 @@ void SceneBuilder::ApplyObjectProperties(GameObject& object, const Json& entry, 
         object.SetTag(entry["tag"].get<std::string>());
     }
     if (entry.contains("layer")) {
-        if (!entry["layer"].is_number_integer() || entry["layer"].get<int>() < 0 ||
-            entry["layer"].get<int>() > 31)
+        int layer = -1;
+        if (!entry["layer"].is_number_integer() || !ReadWholeNumber(entry["layer"], layer) ||
+            layer < 0 || layer > 31)
             fail("layer", "a layer is a whole number from 0 to 31");
-        object.SetLayer(entry["layer"].get<int>());
+        object.SetLayer(layer);
     }
     if (entry.contains("active")) {
         if (!entry["active"].is_boolean()) fail("active", "expected true or false");
@@ -250,7 +265,8 @@ void SceneBuilder::AddComponents(GameObject& object, const Json& list, Scope& sc
         const TypeInfo* type = types_.Find(typeName);
         if (!type) throw ContentError(scope.file, "unknown component type", label, typeName);
         if (!type->create)
-            throw ContentError(scope.file, "this component type cannot be created", label, typeName);
+            throw ContentError(scope.file, "this component type cannot be created", label,
+                               typeName);
         Component* component = object.AddComponent(*type);
         QueueFields(*component, entry, scope, false);
     }
@@ -284,19 +300,20 @@ void SceneBuilder::ApplyOverrides(GameObject& root, const Json& overrides, Scope
     if (!overrides.is_object())
         throw ContentError(scope.file, "\"overrides\" maps object paths to components", label);
     for (const auto& [path, components] : overrides.items()) {
-        Transform* target = path.empty() || path == "." ? &root.transform()
-                                                        : root.transform().Find(path);
+        Transform* target =
+            path.empty() || path == "." ? &root.transform() : root.transform().Find(path);
         if (!target)
-            throw ContentError(scope.file, "override of \"" + path + "\": no such object in the prefab",
-                               label);
+            throw ContentError(scope.file,
+                               "override of \"" + path + "\": no such object in the prefab", label);
         if (!components.is_object())
-            throw ContentError(scope.file, "override of \"" + path + "\" maps component types to fields",
-                               label);
+            throw ContentError(
+                scope.file, "override of \"" + path + "\" maps component types to fields", label);
         for (const auto& [typeKey, fields] : components.items()) {
             // "Type" is the first component of that type, "Type#2" the third.
             std::string typeName = typeKey.substr(0, typeKey.find('#'));
             int index = 0;
-            if (typeKey.find('#') != std::string::npos) index = std::atoi(typeKey.c_str() + typeName.size() + 1);
+            if (typeKey.find('#') != std::string::npos)
+                index = std::atoi(typeKey.c_str() + typeName.size() + 1);
             const TypeInfo* type = types_.Find(typeName);
             if (!type) throw ContentError(scope.file, "unknown component type", label, typeName);
             Component* match = nullptr;
@@ -351,7 +368,8 @@ private:
 void NumberSubtree(const GameObject& object, std::map<const GameObject*, int>& ids) {
     int next = static_cast<int>(ids.size()) + 1;
     ids[&object] = next;
-    for (Transform* child : object.transform().children()) NumberSubtree(child->gameObject(), ids);
+    for (Transform* child : object.transform().children())
+        NumberSubtree(child->gameObject(), ids);
 }
 
 Json WriteObjectEntry(const GameObject& object, const std::map<const GameObject*, int>& ids,

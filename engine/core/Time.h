@@ -8,6 +8,10 @@ namespace engine {
 
 class Clock {
 public:
+    // Game time runs at most this many times faster than real time: each frame pays for its
+    // game time in fixed steps, so a larger scale would make a frame take ever longer.
+    static constexpr float kMaxTimeScale = 100;
+
     // Step 1 of a frame: real seconds since the last frame (capped at maximumDeltaTime for
     // game time; real time always advances by the whole amount).
     void BeginFrame(double realSeconds);
@@ -28,7 +32,9 @@ public:
     float maximumDeltaTime() const { return maximumDeltaTime_; }
     bool inFixedStep() const { return inFixedStep_; }
 
-    void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    // From 0 (game time stands still) to kMaxTimeScale; a value outside is an error and is
+    // clamped, and one that is not a number is an error and leaves the scale as it was.
+    void SetTimeScale(float scale);
     void SetFixedDeltaTime(float seconds);
     void SetMaximumDeltaTime(float seconds) { maximumDeltaTime_ = seconds; }
 

@@ -7,33 +7,40 @@ namespace engine {
 
 const char* SignatureName(MethodSignature signature) {
     switch (signature) {
-        case MethodSignature::Void: return "()";
-        case MethodSignature::Bool: return "(bool)";
-        case MethodSignature::Int: return "(int)";
-        case MethodSignature::Float: return "(float)";
-        case MethodSignature::String: return "(string)";
+        case MethodSignature::Void:
+            return "()";
+        case MethodSignature::Bool:
+            return "(bool)";
+        case MethodSignature::Int:
+            return "(int)";
+        case MethodSignature::Float:
+            return "(float)";
+        case MethodSignature::String:
+            return "(string)";
     }
     return "()";
 }
 
 MethodArgument ArgumentFromJson(MethodSignature signature, const Json& value) {
     switch (signature) {
-        case MethodSignature::Void: return std::monostate{};
+        case MethodSignature::Void:
+            return std::monostate{};
         case MethodSignature::Bool: {
-            if (!value.is_boolean()) throw FieldError("expected true or false, got " + DescribeJson(value));
+            if (!value.is_boolean())
+                throw FieldError("expected true or false, got " + DescribeJson(value));
             return value.get<bool>();
         }
         case MethodSignature::Int: {
             if (!value.is_number_integer())
                 throw FieldError("expected a whole number, got " + DescribeJson(value));
-            return value.get<int>();
+            return IntFromJson(value);
         }
         case MethodSignature::Float: {
-            if (!value.is_number()) throw FieldError("expected a number, got " + DescribeJson(value));
-            return value.get<float>();
+            return FloatFromJson(value);
         }
         case MethodSignature::String: {
-            if (!value.is_string()) throw FieldError("expected a string, got " + DescribeJson(value));
+            if (!value.is_string())
+                throw FieldError("expected a string, got " + DescribeJson(value));
             return value.get<std::string>();
         }
     }
@@ -56,14 +63,16 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
 
 std::vector<const FieldInfo*> TypeInfo::AllFields() const {
     std::vector<const FieldInfo*> all = base ? base->AllFields() : std::vector<const FieldInfo*>{};
-    for (const FieldInfo& f : fields) all.push_back(&f);
+    for (const FieldInfo& f : fields)
+        all.push_back(&f);
     return all;
 }
 
 std::vector<const MethodInfo*> TypeInfo::AllMethods() const {
     std::vector<const MethodInfo*> all =
         base ? base->AllMethods() : std::vector<const MethodInfo*>{};
-    for (const MethodInfo& m : methods) all.push_back(&m);
+    for (const MethodInfo& m : methods)
+        all.push_back(&m);
     return all;
 }
 
@@ -85,7 +94,8 @@ const TypeInfo* TypeRegistry::Find(const std::type_info& type) const {
 
 std::vector<const TypeInfo*> TypeRegistry::All() const {
     std::vector<const TypeInfo*> all;
-    for (const auto& [name, info] : byName_) all.push_back(info.get());
+    for (const auto& [name, info] : byName_)
+        all.push_back(info.get());
     return all;
 }
 
@@ -94,7 +104,8 @@ void TypeRegistry::CaptureDefaults(TypeInfo& info) {
     // A fresh instance, never attached to an object, shows what a new component starts with.
     std::unique_ptr<Component> sample = info.create();
     NamingWriteContext context;
-    for (FieldInfo& field : info.fields) field.defaultValue = field.get(*sample, context);
+    for (FieldInfo& field : info.fields)
+        field.defaultValue = field.get(*sample, context);
 }
 
 }  // namespace engine

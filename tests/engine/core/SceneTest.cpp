@@ -180,7 +180,8 @@ TEST_P(BadContentTest, IsOneClearErrorAndTheOldSceneStays) {
     engine->scenes().LoadNow("Second");
     std::string error = LoadError(GetParam().scene);
     ASSERT_FALSE(error.empty());
-    for (const char* mention : GetParam().mentions) EXPECT_THAT(error, HasSubstr(mention));
+    for (const char* mention : GetParam().mentions)
+        EXPECT_THAT(error, HasSubstr(mention));
     EXPECT_NE(GameObject::Find("Field"), nullptr);
     EXPECT_EQ(Beacon::awakened, 0);
 }
@@ -189,24 +190,30 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadContentTest,
     testing::Values(
         BadContentCase{"Malformed", R"({"objects": [)", {"scenes/Bad.json", "not valid JSON"}},
-        BadContentCase{"UnknownComponent",
-                       R"({"objects": [{"id": 4, "name": "Ship", "components": [{"type": "Warp"}]}]})",
-                       {"scenes/Bad.json", "\"Ship\" (id 4)", "\"Warp\"", "unknown component"}},
-        BadContentCase{"UnknownField",
-                       R"({"objects": [{"name": "Ship", "components": [{"type": "Beacon", "pwr": 1}]}]})",
-                       {"\"Ship\"", "\"Beacon\"", "field \"pwr\"", "unknown field"}},
-        BadContentCase{"WrongType",
-                       R"({"objects": [{"name": "Ship", "components": [{"type": "Beacon", "power": "high"}]}]})",
-                       {"field \"power\"", "expected a whole number", "\"high\""}},
-        BadContentCase{"BadEnum",
-                       R"({"objects": [{"name": "Ship", "components": [{"type": "Beacon", "mode": "Mad"}]}]})",
-                       {"field \"mode\"", "Calm, Loud"}},
-        BadContentCase{"DanglingReference",
-                       R"({"objects": [{"name": "Ship", "components": [{"type": "Beacon", "partner": 99}]}]})",
-                       {"field \"partner\"", "no object with id 99"}},
-        BadContentCase{"PrivateField",
-                       R"({"objects": [{"name": "Ship", "components": [{"type": "Beacon", "_secret": 1}]}]})",
-                       {"field \"_secret\"", "private"}},
+        BadContentCase{
+            "UnknownComponent",
+            R"({"objects": [{"id": 4, "name": "Ship", "components": [{"type": "Warp"}]}]})",
+            {"scenes/Bad.json", "\"Ship\" (id 4)", "\"Warp\"", "unknown component"}},
+        BadContentCase{
+            "UnknownField",
+            R"({"objects": [{"name": "Ship", "components": [{"type": "Beacon", "pwr": 1}]}]})",
+            {"\"Ship\"", "\"Beacon\"", "field \"pwr\"", "unknown field"}},
+        BadContentCase{
+            "WrongType",
+            R"({"objects": [{"name": "Ship", "components": [{"type": "Beacon", "power": "high"}]}]})",
+            {"field \"power\"", "expected a whole number", "\"high\""}},
+        BadContentCase{
+            "BadEnum",
+            R"({"objects": [{"name": "Ship", "components": [{"type": "Beacon", "mode": "Mad"}]}]})",
+            {"field \"mode\"", "Calm, Loud"}},
+        BadContentCase{
+            "DanglingReference",
+            R"({"objects": [{"name": "Ship", "components": [{"type": "Beacon", "partner": 99}]}]})",
+            {"field \"partner\"", "no object with id 99"}},
+        BadContentCase{
+            "PrivateField",
+            R"({"objects": [{"name": "Ship", "components": [{"type": "Beacon", "_secret": 1}]}]})",
+            {"field \"_secret\"", "private"}},
         BadContentCase{"ComponentReferenceOfWrongKind",
                        R"({"objects": [{"id": 1, "name": "Rock"},
                                        {"name": "Ship", "components": [{"type": "Beacon", "other": 1}]}]})",
@@ -214,13 +221,57 @@ INSTANTIATE_TEST_SUITE_P(
         BadContentCase{"PrefabOutsideContent",
                        R"({"objects": [{"prefab": "../../etc/passwd"}]})",
                        {"../../etc/passwd", "\"..\""}},
-        BadContentCase{"MissingOverrideTarget",
-                       R"({"objects": [{"prefab": "prefabs/Post.json", "overrides": {"Nope": {}}}]})",
-                       {"override of \"Nope\""}},
+        BadContentCase{
+            "MissingOverrideTarget",
+            R"({"objects": [{"prefab": "prefabs/Post.json", "overrides": {"Nope": {}}}]})",
+            {"override of \"Nope\""}},
         BadContentCase{"UnknownObjectKey",
                        R"({"objects": [{"name": "Ship", "postion": [0, 0, 0]}]})",
-                       {"\"Ship\"", "unknown key \"postion\""}}),
+                       {"\"Ship\"", "unknown key \"postion\""}},
+        BadContentCase{"NumberPastEveryType",
+                       R"({"objects": [{"name": "Ship", "position": [0, 1e400, 0]}]})",
+                       {"scenes/Bad.json", "not valid JSON", "1e400"}},
+        BadContentCase{
+            "FloatPastItsRange",
+            R"({"objects": [{"name": "Ship", "components": [{"type": "Beacon", "range": 1e39}]}]})",
+            {"\"Ship\"", "field \"range\"", "within"}},
+        BadContentCase{"PositionPastTheFloats",
+                       R"({"objects": [{"name": "Ship", "position": [0, -1e300, 0]}]})",
+                       {"\"Ship\"", "transform", "item 1"}},
+        BadContentCase{
+            "WholeNumberPastTheIntRange",
+            R"({"objects": [{"name": "Ship", "components": [{"type": "Beacon", "power": 3000000000}]}]})",
+            {"field \"power\"", "from -2147483648 to 2147483647"}},
+        BadContentCase{
+            "NegativeWholeNumberPastTheIntRange",
+            R"({"objects": [{"name": "Ship", "components": [{"type": "Beacon", "power": -3000000000}]}]})",
+            {"field \"power\"", "from -2147483648 to 2147483647"}},
+        BadContentCase{"IdPastTheIntRange",
+                       R"({"objects": [{"id": 99999999999, "name": "Ship"}]})",
+                       {"\"Ship\"", "\"id\"", "whole number"}},
+        BadContentCase{"LayerThatWrapsIntoRange",
+                       R"({"objects": [{"name": "Ship", "layer": 4294967297}]})",
+                       {"\"Ship\"", "\"layer\"", "0 to 31"}}),
     [](const testing::TestParamInfo<BadContentCase>& info) { return info.param.name; });
+
+TEST_F(SceneTest, NestingTooDeepToWalkIsAnError) {
+    const int levels = 100000;
+    std::string children;
+    for (int i = 0; i < levels; ++i)
+        children += R"({"name": "Box", "children": [)";
+    for (int i = 0; i < levels; ++i)
+        children += "]}";
+    std::string value(levels, '[');
+    value += std::string(levels, ']');
+    for (const std::string& scene :
+         {R"({"objects": [)" + children + "]}",
+          R"({"objects": [{"name": "Ship", "components": [{"type": "Beacon", "power": )" + value +
+              "}]}]}"}) {
+        std::string error = LoadError(scene);
+        EXPECT_THAT(error, HasSubstr("scenes/Bad.json"));
+        EXPECT_THAT(error, HasSubstr("nest more than"));
+    }
+}
 
 TEST_F(SceneTest, PrefabThatContainsItselfIsAnError) {
     WriteFile("bad/prefabs/Loop.json", R"({"objects": [{"prefab": "prefabs/Loop.json"}]})");
