@@ -60,6 +60,7 @@ struct Actor {
     Kind kind;
     BodyRecord* body = nullptr;  // the rigid body this moves with; null when static
     uint32_t layerBits = 0;      // one bit for each layer among its colliders
+    bool outsideWorld = false;   // its bounds left the physics world: it collides with nothing
 };
 
 // What a collider's shape was built from; any difference builds it again.
@@ -152,6 +153,21 @@ private:
     const PhysicsWorld::Impl& world_;
 };
 
+// Bullet's trees of bounding boxes break on a box that is not finite (a position or a size
+// past the float range, or a body flung to infinity). Every box is kept inside the physics
+// world; an object whose box reaches past it collides with nothing until it comes back.
+class BoundedBroadphase final : public btDbvtBroadphase {
+public:
+    // Metres from the origin along each axis; floats are too coarse to simulate beyond.
+    static constexpr float kWorldLimit = 1e7f;
+
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                   int shapeType, void* userPtr, int collisionFilterGroup,
+                                   int collisionFilterMask, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+};
+
 struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
@@ -204,7 +220,7 @@ struct PhysicsWorld::Impl {
     // Declared in construction order: Bullet's pieces refer to the ones before them.
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    BoundedBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter pairFilter{*this};

@@ -7,6 +7,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -215,11 +220,64 @@ void PhysicsWorld::Impl::RefilterAll() {
         world.refreshBroadphaseProxy(objects[i]);
 }
 
+// --- The bounds of the world ---
+
+namespace {
+
+bool InsideWorld(const btVector3& point) {
+    for (int axis = 0; axis < 3; ++axis)
+        if (!(std::fabs(point[axis]) <= BoundedBroadphase::kWorldLimit)) return false;
+    return true;
+}
+
+btVector3 IntoWorld(const btVector3& point) {
+    constexpr float limit = BoundedBroadphase::kWorldLimit;
+    btVector3 inside;
+    for (int axis = 0; axis < 3; ++axis)
+        inside[axis] = std::isnan(point[axis]) ? limit : std::clamp(point[axis], -limit, limit);
+    return inside;
+}
+
+// Marks the object that owns the proxy; says so once each time it leaves the world.
+void NoteBounds(void* clientObject, bool inside) {
+    Actor* actor = ActorOf(static_cast<const btCollisionObject*>(clientObject));
+    if (!actor || actor->outsideWorld == !inside) return;
+    actor->outsideWorld = !inside;
+    if (inside) return;
+    Collider* collider = actor->ColliderAt(actor->kind == Actor::Kind::Body ? 0 : -1);
+    std::string name = actor->body ? actor->body->owner->gameObject().name()
+                       : collider  ? collider->gameObject().name()
+                                   : std::string("?");
+    Log::Error(
+        fmt::format("Physics: \"{}\" reaches past {} m from the origin (or its position "
+                    "or size is not finite); it collides with nothing until it is back.",
+                    name, BoundedBroadphase::kWorldLimit));
+}
+
+}  // namespace
+
+btBroadphaseProxy* BoundedBroadphase::createProxy(const btVector3& aabbMin,
+                                                  const btVector3& aabbMax, int shapeType,
+                                                  void* userPtr, int collisionFilterGroup,
+                                                  int collisionFilterMask,
+                                                  btDispatcher* dispatcher) {
+    NoteBounds(userPtr, InsideWorld(aabbMin) && InsideWorld(aabbMax));
+    return btDbvtBroadphase::createProxy(IntoWorld(aabbMin), IntoWorld(aabbMax), shapeType, userPtr,
+                                         collisionFilterGroup, collisionFilterMask, dispatcher);
+}
+
+void BoundedBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
+                                const btVector3& aabbMax, btDispatcher* dispatcher) {
+    NoteBounds(proxy->m_clientObject, InsideWorld(aabbMin) && InsideWorld(aabbMax));
+    btDbvtBroadphase::setAabb(proxy, IntoWorld(aabbMin), IntoWorld(aabbMax), dispatcher);
+}
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0,
                                          btBroadphaseProxy* proxy1) const {
     const Actor* a = ActorOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
     const Actor* b = ActorOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
     if (!a || !b) return false;
+    if (a->outsideWorld || b->outsideWorld) return false;
     if (a->body && a->body == b->body) return false;  // parts of one body
     if (!a->body && !b->body) return false;           // nothing moves
     bool triggerPair = a->kind == Actor::Kind::Trigger || b->kind == Actor::Kind::Trigger;
