@@ -130,6 +130,10 @@ int64_t Statement::IntColumn(int column) const {
     return sqlite3_column_int64(handle_->statement, column);
 }
 
+bool Statement::IsIntegerColumn(int column) const {
+    return sqlite3_column_type(handle_->statement, column) == SQLITE_INTEGER;
+}
+
 std::string Statement::TextColumn(int column) const {
     const unsigned char* text = sqlite3_column_text(handle_->statement, column);
     int bytes = sqlite3_column_bytes(handle_->statement, column);

@@ -16,7 +16,7 @@ class Database;
 
 // A prepared statement; parameters and columns count from 1 and 0 as in SQL.
 class Statement {
-  public:
+public:
     Statement(Statement&&) noexcept;
     Statement& operator=(Statement&&) noexcept;
     ~Statement();
@@ -31,9 +31,11 @@ class Statement {
     void Reset();
 
     int64_t IntColumn(int column) const;
+    // Whether the column holds a whole number (rather than text, a real, a blob or null).
+    bool IsIntegerColumn(int column) const;
     std::string TextColumn(int column) const;
 
-  private:
+private:
     friend class Database;
     struct Handle;
     explicit Statement(std::unique_ptr<Handle> handle);
@@ -41,7 +43,7 @@ class Statement {
 };
 
 class Database {
-  public:
+public:
     // Opens `path` with its tables made by `schemaSql` (fixed SQL, IF NOT EXISTS). Writes are
     // journalled ahead and every commit is flushed to the disk before it returns. A file that
     // is not a database or fails its check is moved aside (MovedAsideName) with one error
@@ -58,7 +60,7 @@ class Database {
 
     const std::filesystem::path& path() const { return path_; }
 
-  private:
+private:
     struct Connection;
     Database(std::filesystem::path path, std::unique_ptr<Connection> connection);
     static std::unique_ptr<Connection> Connect(const std::filesystem::path& path,
@@ -71,7 +73,7 @@ class Database {
 // Runs a group of writes as one transaction: committed by Commit(), rolled back when left
 // without it (an exception on the way).
 class Transaction {
-  public:
+public:
     explicit Transaction(Database& database);
     ~Transaction();
     Transaction(const Transaction&) = delete;
@@ -79,7 +81,7 @@ class Transaction {
 
     void Commit();
 
-  private:
+private:
     Database& database_;
     bool open_ = true;
 };

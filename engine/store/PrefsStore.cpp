@@ -5,6 +5,8 @@
 #include "engine/store/Prefs.h"
 #include "engine/store/StoreError.h"
 
+#include <limits>
+
 namespace engine {
 
 namespace {
@@ -71,8 +73,20 @@ bool PrefsStore::Save() {
 
 void PrefsStore::Load() {
     Statement rows = database_->Prepare("SELECT key, value FROM prefs");
-    while (rows.Step())
-        values_.insert_or_assign(rows.TextColumn(0), static_cast<int32_t>(rows.IntColumn(1)));
+    while (rows.Step()) {
+        std::string key = rows.TextColumn(0);
+        int64_t value = rows.IntColumn(1);
+        if (!rows.IsIntegerColumn(1) || value < std::numeric_limits<int32_t>::min() ||
+            value > std::numeric_limits<int32_t>::max()) {
+            // Left in the file as it is: only a new value the game sets replaces it.
+            Log::Error("Store file " + path_.string() + ": the value under \"" + key + "\" (" +
+                       rows.TextColumn(1) +
+                       ") is not a whole number the game can read; it reads "
+                       "as unset until the game sets it again");
+            continue;
+        }
+        values_.insert_or_assign(std::move(key), static_cast<int32_t>(value));
+    }
 }
 
 void PrefsStore::WriteChanges() {

@@ -1,5 +1,6 @@
 // The player's data store: values, what reaches the file and when, and damaged files.
 
+#include "engine/store/Database.h"
 #include "engine/store/PrefsStore.h"
 #include "engine/store/StoreError.h"
 #include "tests/support/EngineTest.h"
@@ -15,7 +16,7 @@ using testing::HasSubstr;
 namespace {
 
 class PrefsStoreTest : public testing_support::EngineTest {
-  protected:
+protected:
     std::filesystem::path StorePath() { return TempDir() / "data" / "prefs.db"; }
 
     // Files in the store's folder whose names start with "prefs.db.corrupt-".
@@ -250,5 +251,65 @@ INSTANTIATE_TEST_SUITE_P(Paths, UncreatableStoreTest,
                                                              return root / "prefs.db";
                                                          }}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+struct StoredValueCase {
+    const char* name;
+    const char* sqlValue;  // as written into the file by something other than the game
+    const char* shown;     // how the error shows it
+};
+
+class WrongTypedValueTest : public PrefsStoreTest,
+                            public testing::WithParamInterface<StoredValueCase> {
+protected:
+    // A file whose value column takes anything, as another program may have written it.
+    void WriteRows() {
+        auto database = Database::Open(
+            StorePath(), "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)");
+        database->Execute("INSERT INTO prefs (key, value) VALUES ('TOTAL_STAR', 4)");
+        database
+            ->Prepare(("INSERT INTO prefs (key, value) VALUES ('SOUND_ON', " +
+                       std::string(GetParam().sqlValue) + ")")
+                          .c_str())
+            .Run();
+    }
+};
+
+TEST_P(WrongTypedValueTest, ReadsAsUnsetWithAnErrorAndStaysInTheFile) {
+    WriteRows();
+    {
+        PrefsStore store(StorePath());
+        EXPECT_EQ(store.GetInt("TOTAL_STAR"), 4);
+        EXPECT_FALSE(store.HasKey("SOUND_ON"));
+        EXPECT_EQ(store.GetInt("SOUND_ON", -1), -1);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_THAT(log.Errors()[0], HasSubstr(StorePath().string()));
+        EXPECT_THAT(log.Errors()[0], HasSubstr("\"SOUND_ON\""));
+        EXPECT_THAT(log.Errors()[0], HasSubstr(GetParam().shown));
+        store.SetInt("TOTAL_STAR", 5);
+    }
+    log.Clear();
+    {
+        PrefsStore store(StorePath());
+        EXPECT_EQ(store.GetInt("TOTAL_STAR"), 5);
+        EXPECT_EQ(log.Errors().size(), 1u) << "the value the game could not read is kept";
+        store.SetInt("SOUND_ON", 1);
+    }
+    log.Clear();
+    EXPECT_EQ(PrefsStore(StorePath()).GetInt("SOUND_ON"), 1);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, WrongTypedValueTest,
+    testing::Values(StoredValueCase{"Text", "'yes'", "(yes)"},
+                    StoredValueCase{"Real", "12.75", "(12.75)"},
+                    StoredValueCase{"PastTheInts", "99999999999", "(99999999999)"},
+                    StoredValueCase{"BelowTheInts", "-2147483649", "(-2147483649)"},
+                    StoredValueCase{"Null", "NULL", "()"}, StoredValueCase{"Blob", "x'00ff'", "("}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
