@@ -1,8 +1,11 @@
 #include "app/InputScript.h"
 
+#include "engine/core/Content.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -40,7 +43,8 @@ std::vector<std::string> SplitScriptLine(const std::string& line) {
             word = line.substr(start, i - start);
         } else {
             size_t start = i;
-            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+                ++i;
             word = line.substr(start, i - start);
         }
         words.push_back(word);
@@ -64,8 +68,8 @@ std::string Unquote(const std::string& word) {
 
 nlohmann::json ParseScriptValue(const std::string& word) {
     try {
-        return nlohmann::json::parse(word);
-    } catch (const nlohmann::json::exception&) {
+        return engine::ParseJsonText(word);
+    } catch (const engine::JsonTextError&) {
         return word;
     }
 }
@@ -96,7 +100,8 @@ void InputScript::Parse(const std::string& text, const std::string& label) {
         try {
             size_t used = 0;
             command.time = std::stod(words[0], &used);
-            if (used != words[0].size() || command.time < 0) throw std::invalid_argument("time");
+            if (used != words[0].size() || !std::isfinite(command.time) || command.time < 0)
+                throw std::invalid_argument("time");
         } catch (const std::exception&) {
             fail("\"" + words[0] + "\" is not a time in seconds");
         }
@@ -104,7 +109,8 @@ void InputScript::Parse(const std::string& text, const std::string& label) {
         command.name = words[1];
         auto handler = handlers_.find(command.name);
         if (handler == handlers_.end()) fail("unknown command \"" + command.name + "\"");
-        for (size_t i = 2; i < words.size(); ++i) command.words.push_back(words[i]);
+        for (size_t i = 2; i < words.size(); ++i)
+            command.words.push_back(words[i]);
         size_t count = command.words.size();
         if (count < handler->second.minWords || count > handler->second.maxWords)
             fail(fmt::format("\"{}\" takes {} to {} arguments, got {}", command.name,
@@ -115,8 +121,9 @@ void InputScript::Parse(const std::string& text, const std::string& label) {
         }
         parsed.push_back(std::move(command));
     }
-    std::stable_sort(parsed.begin(), parsed.end(),
-                     [](const ScriptCommand& a, const ScriptCommand& b) { return a.time < b.time; });
+    std::stable_sort(
+        parsed.begin(), parsed.end(),
+        [](const ScriptCommand& a, const ScriptCommand& b) { return a.time < b.time; });
     commands_ = std::move(parsed);
     next_ = 0;
 }

@@ -3,6 +3,7 @@
 #include "app/Runtime.h"
 
 #include "engine/core/SceneBuilder.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/input/KeyCode.h"
@@ -67,7 +68,8 @@ public:
         if (reference.is_null()) return nullptr;
         if (!reference.is_string()) throw engine::FieldError("expected an object name");
         engine::GameObject* object = FindScriptObject(reference.get<std::string>());
-        if (!object) throw engine::FieldError("no object named \"" + reference.get<std::string>() + "\"");
+        if (!object)
+            throw engine::FieldError("no object named \"" + reference.get<std::string>() + "\"");
         return object;
     }
 };
@@ -82,7 +84,8 @@ void CallMethod(const ScriptCommand& command) {
         return;
     }
     try {
-        engine::Json value = command.words.size() > 3 ? ParseScriptValue(command.words[3]) : engine::Json();
+        engine::Json value =
+            command.words.size() > 3 ? ParseScriptValue(command.words[3]) : engine::Json();
         method->Call(*component, engine::ArgumentFromJson(method->signature, value));
     } catch (const engine::FieldError& e) {
         ScriptFailure(command, methodName + ": " + e.what());
@@ -118,16 +121,36 @@ void Dump(const ScriptCommand& command) {
                                   engine::DumpFields(*component).dump()));
 }
 
-// Numbers of a command, from word `first` on; "" when they all are numbers.
+// Numbers of a command, from word `first` on; "" when they all are numbers a float holds.
 std::string CheckNumbers(const ScriptCommand& command, size_t first) {
-    for (size_t i = first; i < command.words.size(); ++i)
-        if (!ParseScriptValue(command.words[i]).is_number())
-            return "\"" + command.words[i] + "\" is not a number";
+    for (size_t i = first; i < command.words.size(); ++i) {
+        try {
+            engine::FloatFromJson(ParseScriptValue(command.words[i]));
+        } catch (const engine::FieldError& e) {
+            return "\"" + command.words[i] + "\" is not a number: " + e.what();
+        }
+    }
+    return "";
+}
+
+// Whole numbers of a command, at the given words; "" when they all are.
+std::string CheckWholeNumbers(const ScriptCommand& command, std::initializer_list<size_t> words) {
+    for (size_t i : words) {
+        try {
+            engine::IntFromJson(ParseScriptValue(command.words.at(i)));
+        } catch (const engine::FieldError& e) {
+            return "\"" + command.words.at(i) + "\" is not a whole number: " + e.what();
+        }
+    }
     return "";
 }
 
 float Number(const ScriptCommand& command, size_t index) {
-    return ParseScriptValue(command.words.at(index)).get<float>();
+    return engine::FloatFromJson(ParseScriptValue(command.words.at(index)));
+}
+
+int WholeNumber(const ScriptCommand& command, size_t index) {
+    return engine::IntFromJson(ParseScriptValue(command.words.at(index)));
 }
 
 engine::Vector3 Vector(const ScriptCommand& command, size_t first) {
@@ -151,7 +174,7 @@ void Runtime::DefineDeviceCommands() {
     script_.Define("touch", {4, 4,
                              [&input](const ScriptCommand& c) {
                                  std::string phase = ScriptWord(c, 0);
-                                 int id = static_cast<int>(Number(c, 1));
+                                 int id = WholeNumber(c, 1);
                                  float x = Number(c, 2), y = Number(c, 3);
                                  if (phase == "down") input.TouchDown(id, x, y);
                                  if (phase == "move") input.TouchMove(id, x, y);
@@ -159,10 +182,12 @@ void Runtime::DefineDeviceCommands() {
                              },
                              [](const ScriptCommand& c) {
                                  std::string problem = CheckChoice(c, {"down", "move", "up"});
-                                 return problem.empty() ? CheckNumbers(c, 1) : problem;
+                                 if (problem.empty()) problem = CheckWholeNumbers(c, {1});
+                                 return problem.empty() ? CheckNumbers(c, 2) : problem;
                              }});
-    script_.Define("accel", {3, 3, [&input](const ScriptCommand& c) { input.SetAcceleration(Vector(c, 0)); },
-                             [](const ScriptCommand& c) { return CheckNumbers(c, 0); }});
+    script_.Define("accel",
+                   {3, 3, [&input](const ScriptCommand& c) { input.SetAcceleration(Vector(c, 0)); },
+                    [](const ScriptCommand& c) { return CheckNumbers(c, 0); }});
     script_.Define("gyro", {3, 3, [&input](const ScriptCommand& c) { input.SetGyro(Vector(c, 0)); },
                             [](const ScriptCommand& c) { return CheckNumbers(c, 0); }});
     script_.Define("axis", {2, 2,
@@ -177,21 +202,26 @@ void Runtime::DefineDeviceCommands() {
                                   else
                                       engine::InputSystem::ReleaseVirtualButton(ScriptWord(c, 1));
                               },
-                              [](const ScriptCommand& c) { return CheckChoice(c, {"down", "up"}); }});
-    script_.Define("mouse", {3, 3,
-                             [&input](const ScriptCommand& c) { input.MouseMove(Number(c, 1), Number(c, 2)); },
-                             [](const ScriptCommand& c) {
-                                 std::string problem = CheckChoice(c, {"move"});
-                                 return problem.empty() ? CheckNumbers(c, 1) : problem;
-                             }});
-    script_.Define("scroll", {1, 1, [&input](const ScriptCommand& c) { input.Scroll(Number(c, 0)); },
-                              [](const ScriptCommand& c) { return CheckNumbers(c, 0); }});
+                              [](const ScriptCommand& c) {
+                                  return CheckChoice(c, {"down", "up"});
+                              }});
+    script_.Define(
+        "mouse",
+        {3, 3, [&input](const ScriptCommand& c) { input.MouseMove(Number(c, 1), Number(c, 2)); },
+         [](const ScriptCommand& c) {
+             std::string problem = CheckChoice(c, {"move"});
+             return problem.empty() ? CheckNumbers(c, 1) : problem;
+         }});
+    script_.Define("scroll",
+                   {1, 1, [&input](const ScriptCommand& c) { input.Scroll(Number(c, 0)); },
+                    [](const ScriptCommand& c) { return CheckNumbers(c, 0); }});
     script_.Define("screen", {2, 2,
                               [&input](const ScriptCommand& c) {
-                                  input.SetScreenSize(static_cast<int>(Number(c, 0)),
-                                                      static_cast<int>(Number(c, 1)));
+                                  input.SetScreenSize(WholeNumber(c, 0), WholeNumber(c, 1));
                               },
-                              [](const ScriptCommand& c) { return CheckNumbers(c, 0); }});
+                              [](const ScriptCommand& c) {
+                                  return CheckWholeNumbers(c, {0, 1});
+                              }});
     script_.Define("alert", {1, 1,
                              [](const ScriptCommand& c) {
                                  if (!engine::Platform::Current().alert().Press())
@@ -205,14 +235,17 @@ void Runtime::DefineScriptCommands() {
     script_.Define("call", {3, 4, CallMethod});
     script_.Define("set", {4, 4, SetField});
     script_.Define("dump", {2, 2, Dump});
-    script_.Define("timescale", {1, 1, [](const ScriptCommand& command) {
-                                     engine::Json value = ParseScriptValue(command.words[0]);
-                                     if (!value.is_number()) {
-                                         ScriptFailure(command, "timescale takes a number");
-                                         return;
-                                     }
-                                     engine::Time::SetTimeScale(value.get<float>());
-                                 }});
+    script_.Define(
+        "timescale",
+        {1, 1, [](const ScriptCommand& command) { engine::Time::SetTimeScale(Number(command, 0)); },
+         [](const ScriptCommand& command) -> std::string {
+             std::string problem = CheckNumbers(command, 0);
+             if (!problem.empty()) return "timescale takes a number: " + problem;
+             float scale = Number(command, 0);
+             if (scale < 0 || scale > engine::Clock::kMaxTimeScale)
+                 return fmt::format("timescale takes 0 to {}", engine::Clock::kMaxTimeScale);
+             return "";
+         }});
     script_.Define("load", {1, 1, [](const ScriptCommand& command) {
                                 engine::SceneManager::LoadScene(ScriptWord(command, 0));
                             }});
@@ -226,7 +259,8 @@ void Runtime::DefineScriptCommands() {
                            },
                            [](const ScriptCommand& command) -> std::string {
                                std::string action = ScriptWord(command, 0);
-                               if (action != "down" && action != "up") return "key takes down or up";
+                               if (action != "down" && action != "up")
+                                   return "key takes down or up";
                                if (!engine::KeyCodeFromName(ScriptWord(command, 1)))
                                    return "no key named \"" + ScriptWord(command, 1) + "\"";
                                return "";
