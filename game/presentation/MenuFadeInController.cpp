@@ -1,5 +1,6 @@
 #include "game/presentation/MenuFadeInController.h"
 
+#include "game/core/UIEventsPublisher.h"
 #include "game/presentation/Fader.h"
 
 #include "engine/core/GameObject.h"
@@ -16,7 +17,12 @@ constexpr float kButtonFadeSpeed = 0.7f;
 }  // namespace
 
 void MenuFadeInController::Start() {
+    UIEventsPublisher::OnPlayEvent.Subscribe({this, &MenuFadeInController::HandlePlay});
     StartRoutine(ShowMenu());
+}
+
+void MenuFadeInController::OnDestroy() {
+    UIEventsPublisher::OnPlayEvent.Unsubscribe({this, &MenuFadeInController::HandlePlay});
 }
 
 engine::Routine MenuFadeInController::ShowMenu() {
@@ -47,7 +53,7 @@ void MenuFadeInController::HideElements() {
 // An element that is not set is skipped together with its wait.
 engine::Routine MenuFadeInController::ShowImage(engine::Ref<engine::Image> image, float fadeSeconds,
                                                 float waitSeconds) {
-    if (!image) co_return;
+    if (!image || _playPressed) co_return;
     image->SetEnabled(true);
     image->SetDrawnAlpha(0);
     image->CrossFadeAlpha(1, fadeSeconds);
@@ -56,10 +62,14 @@ engine::Routine MenuFadeInController::ShowImage(engine::Ref<engine::Image> image
 
 // Pressable at once, while it is still fading in.
 engine::Routine MenuFadeInController::ShowButton(engine::Ref<engine::CanvasGroup> button) {
-    if (!button) co_return;
+    if (!button || _playPressed) co_return;
     Fader::FadeAlpha(*this, button, true, kButtonFadeSpeed);
     button->interactable = true;
     co_await engine::WaitForSeconds(kAfterButton);
+}
+
+void MenuFadeInController::HandlePlay() {
+    _playPressed = true;
 }
 
 void MenuFadeInController::Reflect(engine::TypeBuilder<MenuFadeInController>& type) {

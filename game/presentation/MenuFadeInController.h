@@ -1,6 +1,8 @@
 #pragma once
 // The timed fade-in of a level's start menu: after a few seconds the logo, then the Play and
 // Controls buttons, then the instructions. Every element but the menu itself is optional.
+// Play ends the timetable: what has not come in yet stays hidden, so the fade-out on Play is
+// never undone by a later step.
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
@@ -17,6 +19,7 @@ public:
     engine::Ref<engine::Image> instructionsImage;
 
     void Start() override;
+    void OnDestroy() override;
 
     static void Reflect(engine::TypeBuilder<MenuFadeInController>& type);
 
@@ -26,4 +29,7 @@ private:
     engine::Routine ShowImage(engine::Ref<engine::Image> image, float fadeSeconds,
                               float waitSeconds);
     engine::Routine ShowButton(engine::Ref<engine::CanvasGroup> button);
+    void HandlePlay();
+
+    bool _playPressed = false;
 };

@@ -214,6 +214,7 @@ const Rgb kOrange{0xff, 0x8a, 0x3d};
 const Rgb kFuelGreen{0x8e, 0xe0, 0x4a};
 const Rgb kWhite{0xff, 0xff, 0xff};
 const Rgb kGold{0xff, 0xd2, 0x3f};
+const Rgb kTeal{0x1f, 0xa8, 0x98};
 
 INSTANTIATE_TEST_SUITE_P(
     TestLevel, ScreenshotTest,
@@ -237,6 +238,15 @@ INSTANTIATE_TEST_SUITE_P(
                               {"StartMenu/MainMenu/Play", Look::Colour, 0.55, kOrange},
                               {"StartMenu/MainMenu/Play/Label", Look::Ink, 600, {}},
                               {"StartMenu/MainMenu/Controls/Button", Look::Ink, 300, {}}}},
+        // Play pressed at 5.4 s, before the Controls button's turn to fade in: the start menu
+        // fades out and nothing of it comes back while the aircraft rolls.
+        Shot{.name = "StartMenuGoneAfterAnEarlyPlay",
+             .script = "TestLevelComplete.txt",
+             .at = 7.0,
+             .width = 1280,
+             .height = 720,
+             .expectations = {{"StartMenu/MainMenu/Play", Look::NoColour, 0.02, kOrange},
+                              {"StartMenu/MainMenu/Controls/Button", Look::NoColour, 0.02, kTeal}}},
         // After take-off and three pickups: the full ring of the fuel gauge, the score and the
         // pickup counter fading in.
         Shot{.name = "FlightHud",

@@ -203,6 +203,45 @@ TEST_F(MenuTransitionsTest, PlayDuringTheButtonsFadeInHidesThemForGood) {
     EXPECT_EQ(GroupOf("Play")->alpha, 0.0f);
 }
 
+// Play pressed before the timetable has run out: nothing of the menu comes back afterwards,
+// neither the elements still due nor the ones already fading in, and none is pressable.
+struct EarlyPlayCase {
+    const char* name;
+    double pressedAt;  // game seconds
+};
+
+// Test names say which case it is.
+void PrintTo(const EarlyPlayCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class EarlyPlayTest : public MenuTransitionsTest,
+                      public testing::WithParamInterface<EarlyPlayCase> {};
+
+TEST_P(EarlyPlayTest, LeavesTheRestOfTheMenuHidden) {
+    LoadMenu();
+    StepToGameTime(GetParam().pressedAt);
+    PressPlay();
+    float logoAtPlay = ImageOf("Logo")->drawnAlpha();
+    for (double seconds : {0.5, 1.0, 1.5, 2.5}) {
+        StepToGameTime(GetParam().pressedAt + seconds);
+        for (const char* button : {"Play", "Controls"}) {
+            EXPECT_FALSE(GroupOf(button)->interactable) << button << " at +" << seconds << " s";
+            if (seconds >= 1.0) EXPECT_EQ(GroupOf(button)->alpha, 0.0f) << button;
+        }
+        EXPECT_FALSE(ImageOf("Instructions")->enabled()) << "at +" << seconds << " s";
+        EXPECT_LE(ImageOf("Logo")->drawnAlpha(), logoAtPlay + 1e-4f) << "at +" << seconds << " s";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuTransitions, EarlyPlayTest,
+                         testing::Values(EarlyPlayCase{"WhileTheLogoFadesIn", 4.0},
+                                         EarlyPlayCase{"WhileThePlayButtonFadesIn", 5.2},
+                                         EarlyPlayCase{"WhileTheControlsButtonFadesIn", 5.7}),
+                         [](const testing::TestParamInfo<EarlyPlayCase>& info) {
+                             return info.param.name;
+                         });
+
 // Playing on start, the menu goes with the first frame.
 TEST_F(MenuTransitionsTest, PlayingOnStartRemovesTheMenuAtOnce) {
     LoadMenu({.mainMenuField = true, .playOnStart = true});
@@ -305,14 +344,17 @@ TEST_F(MenuTransitionsTest, RestartsLeaveOnePlaySubscriptionPerLiveMenuComponent
     scene["objects"].push_back(Object(
         ids::kBanner, "Banner",
         Json::array({{{"type", "Image"}, {"enabled", false}}, {{"type", "FadeInOnStart"}}})));
-    // The level starter, the menu fade-out and the banner listen to Play.
+    // The level starter, the menu fade-in and fade-out and the banner listen to Play.
     for (int load = 0; load < 3; ++load) {
         LoadSceneText(scene.dump());
         Step();
-        EXPECT_EQ(UIEventsPublisher::OnPlayEvent.Count(), 3u) << "load " << load;
+        EXPECT_EQ(UIEventsPublisher::OnPlayEvent.Count(), 4u) << "load " << load;
     }
     auto* fadeOut = engine::FindObjectOfType<MenuFadeOutController>();
     engine::Destroy(fadeOut);
+    Step();
+    EXPECT_EQ(UIEventsPublisher::OnPlayEvent.Count(), 3u);
+    engine::Destroy(engine::FindObjectOfType<MenuFadeInController>());
     Step();
     EXPECT_EQ(UIEventsPublisher::OnPlayEvent.Count(), 2u);
     PressPlay();
