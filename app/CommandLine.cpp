@@ -5,8 +5,8 @@
 
 #include "engine/core/TypeRegistry.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +15,29 @@
 namespace app {
 
 namespace {
+
+// A number of seconds from `least` to `most`; "nan" is refused too, which a range alone lets by.
+CLI::Validator Seconds(double least, double most) {
+    return CLI::Validator(
+        [least, most](std::string& text) -> std::string {
+            double value = 0;
+            try {
+                size_t used = 0;
+                value = std::stod(text, &used);
+                if (used != text.size()) return "\"" + text + "\" is not a number";
+            } catch (const std::exception&) {
+                return "\"" + text + "\" is not a number";
+            }
+            if (!(value >= least && value <= most))
+                return fmt::format("{} is not from {} to {} seconds", text, least, most);
+            return "";
+        },
+        fmt::format("SECONDS in [{} - {}]", least, most));
+}
+
+// The longest run and the shortest frame a run takes; together they keep every run finite.
+constexpr double kLongestRun = 1e6;
+constexpr double kShortestFrame = 1e-4;
 
 void ListComponents() {
     engine::Engine engine;
@@ -25,10 +48,12 @@ void ListComponents() {
         std::cout << heading << "\n";
         for (const engine::FieldInfo* field : type->AllFields()) {
             std::cout << fmt::format("  field {}: {} = {}{}\n", field->name, field->typeName,
-                                     field->defaultValue.dump(), field->isPrivate ? " (private)" : "");
+                                     field->defaultValue.dump(),
+                                     field->isPrivate ? " (private)" : "");
         }
         for (const engine::MethodInfo* method : type->AllMethods())
-            std::cout << fmt::format("  method {}{}\n", method->name, engine::SignatureName(method->signature));
+            std::cout << fmt::format("  method {}{}\n", method->name,
+                                     engine::SignatureName(method->signature));
     }
 }
 
@@ -38,7 +63,8 @@ int ListScenes(const std::string& contentDir) {
     options.terminalLog = false;
     Runtime runtime(options);
     const auto& scenes = runtime.engine().scenes().content().scenes();
-    for (size_t i = 0; i < scenes.size(); ++i) std::cout << i << " " << scenes[i] << "\n";
+    for (size_t i = 0; i < scenes.size(); ++i)
+        std::cout << i << " " << scenes[i] << "\n";
     return 0;
 }
 
@@ -50,27 +76,39 @@ int RunCommandLine(int argc, char** argv) {
     bool headless = false, listComponents = false, listScenes = false;
     int64_t frames = 0;
     double seconds = 0;
-    cli.add_flag("--headless", headless, "Run the frame loop on a simulated clock, no window or sound");
+    cli.add_flag("--headless", headless,
+                 "Run the frame loop on a simulated clock, no window or sound");
     cli.add_option("--scene", options.scene, "Scene of the build list to start with");
     cli.add_option("--scene-file", options.sceneFile, "A scene file to start with, from anywhere");
-    auto* framesOption = cli.add_option("--frames", frames, "Headless: frames to run")->check(CLI::NonNegativeNumber);
-    auto* secondsOption = cli.add_option("--seconds", seconds, "Seconds to run (headless: simulated real time)")->check(CLI::NonNegativeNumber);
-    cli.add_option("--dt", options.frameSeconds, "Headless: simulated real seconds per frame")->check(CLI::PositiveNumber);
+    auto* framesOption = cli.add_option("--frames", frames, "Headless: frames to run")
+                             ->check(CLI::NonNegativeNumber);
+    auto* secondsOption =
+        cli.add_option("--seconds", seconds, "Seconds to run (headless: simulated real time)")
+            ->check(Seconds(0, kLongestRun));
+    cli.add_option("--dt", options.frameSeconds, "Headless: simulated real seconds per frame")
+        ->check(Seconds(kShortestFrame, 1));
     cli.add_option("--input", options.inputFile, "Input script of timed commands");
     cli.add_option("--log", options.logFile, "Log file (frame, game time, real time, level, text)");
     cli.add_option("--prefs", options.prefsFile, "The player's store file");
     cli.add_option("--seed", options.seed, "Seed of the game's random numbers");
     cli.add_option("--content", options.contentDir, "Content folder");
-    cli.add_option("--platform", options.platform, "Outside-service setting KEY=VALUE (repeatable)");
+    cli.add_option("--platform", options.platform,
+                   "Outside-service setting KEY=VALUE (repeatable)");
     WindowedOptions windowed;
-    cli.add_option("--screenshot", windowed.screenshot, "Write a PNG of the frame at --at seconds, then quit");
-    cli.add_option("--at", windowed.screenshotAt, "Simulated seconds at which --screenshot is taken")->check(CLI::NonNegativeNumber);
+    cli.add_option("--screenshot", windowed.screenshot,
+                   "Write a PNG of the frame at --at seconds, then quit");
+    cli.add_option("--at", windowed.screenshotAt,
+                   "Simulated seconds at which --screenshot is taken")
+        ->check(Seconds(0, kLongestRun));
     cli.add_option("--width", windowed.width, "Window width")->check(CLI::PositiveNumber);
     cli.add_option("--height", windowed.height, "Window height")->check(CLI::PositiveNumber);
     cli.add_flag("--fullscreen", windowed.fullscreen, "Start in fullscreen (F11 toggles)");
-    cli.add_option("--effects", windowed.effects, "Image effects: full, light (no bloom), or auto (light on a software renderer)")->check(CLI::IsMember({"auto", "full", "light"}));
+    cli.add_option("--effects", windowed.effects,
+                   "Image effects: full, light (no bloom), or auto (light on a software renderer)")
+        ->check(CLI::IsMember({"auto", "full", "light"}));
     cli.add_flag("--demo", options.demo, "Fly the demo level");
-    cli.add_flag("--list-components", listComponents, "Print every component type with its fields and methods");
+    cli.add_flag("--list-components", listComponents,
+                 "Print every component type with its fields and methods");
     cli.add_flag("--list-scenes", listScenes, "Print the build list");
     try {
         cli.parse(argc, argv);
@@ -90,7 +128,8 @@ int RunCommandLine(int argc, char** argv) {
             return 0;
         }
         if (listScenes) return ListScenes(options.contentDir);
-        bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+        bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") ||
+                       std::getenv("SDL_VIDEODRIVER");
         if (!headless && !display && windowed.screenshot.empty()) {
             std::fprintf(stderr, "skylark: no display to open a window on; running headless.\n");
             headless = true;

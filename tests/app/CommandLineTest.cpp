@@ -238,7 +238,14 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"MissingScript", "--headless --input @none.txt", 1, {"none.txt"}},
         FailureCase{"UnknownOption", "--headless --fly", 2, {"--fly"}},
         FailureCase{"UnknownEffects", "--headless --effects shiny", 2, {"--effects", "shiny"}},
-        FailureCase{"BadPlatformSetting", "--headless --platform ad", 1, {"--platform", "ad"}}),
+        FailureCase{"BadPlatformSetting", "--headless --platform ad", 1, {"--platform", "ad"}},
+        FailureCase{"FrameLengthNotANumber", "--headless --dt nan --seconds 1", 2, {"--dt", "nan"}},
+        FailureCase{"FrameTooShortToEverEnd", "--headless --dt 1e-300", 2, {"--dt", "0.0001"}},
+        FailureCase{"FrameLongerThanASecond", "--headless --dt 5", 2, {"--dt", "5"}},
+        FailureCase{"RunLengthNotANumber", "--headless --seconds nan", 2, {"--seconds", "nan"}},
+        FailureCase{"RunLengthNotANumberAtAll", "--headless --seconds 2s", 2, {"--seconds", "2s"}},
+        FailureCase{"RunPastTheLongest", "--headless --seconds 1e9", 2, {"--seconds", "1e9"}},
+        FailureCase{"ScreenshotTimeNotANumber", "--headless --at nan", 2, {"--at", "nan"}}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 }  // namespace
