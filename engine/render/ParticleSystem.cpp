@@ -126,7 +126,10 @@ void ParticleSystem::Simulate(float seconds) {
         burstDue_ = false;
     }
     float emitting = std::min(seconds, cycle - cycleTime_);
-    emissionDebt_ += std::max(emissionRate, 0.0f) * emitting;
+    float rate = emissionRate > 0 ? std::min(emissionRate, kMostParticles * 1.0f) : 0.0f;  // NaN: 0
+    emissionDebt_ += rate * emitting;
+    // Never more owed than there is room for, so that the count stays a whole number in range.
+    emissionDebt_ = std::min(emissionDebt_, static_cast<float>(Room()));
     auto owed = static_cast<int>(emissionDebt_);
     emissionDebt_ -= static_cast<float>(owed);
     Emit(owed, emitting);
@@ -190,10 +193,14 @@ void ParticleSystem::ForEachInHierarchy(Visit visit) {
 // instead of in clumps a frame apart.
 void ParticleSystem::Emit(int count, float spreadSeconds) {
     for (int i = 0; i < count; ++i) {
-        if (particleCount() >= maxParticles) return;
+        if (Room() <= 0) return;
         EmitOne(spreadSeconds *
                 (1.0f - (static_cast<float>(i) + 0.5f) / static_cast<float>(count)));
     }
+}
+
+int ParticleSystem::Room() const {
+    return std::max(std::min(maxParticles, kMostParticles) - particleCount(), 0);
 }
 
 void ParticleSystem::EmitOne(float preAge) {

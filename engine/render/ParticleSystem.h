@@ -40,6 +40,9 @@ enum class ParticleBlend {
 
 class ParticleSystem : public Behaviour {
 public:
+    // A system holds no more than this, so that content asking for more cannot use up memory.
+    static constexpr int kMostParticles = 100000;
+
     // --- Main ---
     float duration = 5.0f;  // seconds of one cycle of emission
     bool looping = true;
@@ -51,7 +54,7 @@ public:
     Color startColor{1, 1, 1, 1};
     float gravityModifier = 0.0f;  // times standard gravity (9.81 m/s² down)
     ParticleSpace simulationSpace = ParticleSpace::Local;
-    int maxParticles = 1000;
+    int maxParticles = 1000;  // never more than kMostParticles, whatever the content says
     int randomSeed = 0;
     // --- Emission ---
     float emissionRate = 10.0f;  // particles a second while emitting
@@ -114,6 +117,7 @@ private:
     template <class Visit>
     void ForEachInHierarchy(Visit visit);
     void Emit(int count, float spreadSeconds);
+    int Room() const;  // particles that may still be emitted
     void EmitOne(float preAge);
     float NextRandom();  // 0..1
     Vector3 RandomInsideSphere();

@@ -6,6 +6,7 @@
 #include "tests/support/EngineTest.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace engine;
 
@@ -255,6 +256,32 @@ TEST_F(ParticleSystemTest, MaxParticlesCapsTheCount) {
     burst->Play();
     Step();
     EXPECT_EQ(burst->particleCount(), 40);
+}
+
+// Rates and caps out of any sensible range, as content may hold them: the count stays within
+// the cap and no particle is owed beyond it.
+TEST_F(ParticleSystemTest, OutlandishRatesAndCapsStayWithinBounds) {
+    struct Case {
+        float rate;
+        int maxParticles;
+        int expected;
+    };
+    const Case cases[] = {
+        {1e30f, 50, 50},
+        {std::numeric_limits<float>::infinity(), 50, 50},
+        {std::numeric_limits<float>::quiet_NaN(), 50, 0},
+        {-1e30f, 50, 0},
+        {1e30f, std::numeric_limits<int>::max(), ParticleSystem::kMostParticles},
+        {10, -5, 0},
+    };
+    for (const Case& c : cases) {
+        ParticleSystem* stream = AddStream(c.rate);
+        stream->maxParticles = c.maxParticles;
+        stream->Play();
+        StepSeconds(1.0f);
+        EXPECT_EQ(stream->particleCount(), c.expected) << c.rate << " a second, " << c.maxParticles;
+        stream->gameObject().SetActive(false);
+    }
 }
 
 TEST_F(ParticleSystemTest, WorldSpaceParticlesStayBehindAMovingSystem) {
