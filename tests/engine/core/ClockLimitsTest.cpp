@@ -39,7 +39,9 @@ TEST_P(TimeScaleTest, StaysFromZeroToTheMostAndSaysWhenClamped) {
     Time::SetTimeScale(GetParam().asked);
     EXPECT_FLOAT_EQ(Time::timeScale(), GetParam().expected);
     EXPECT_EQ(log.Errors().size(), GetParam().isError ? 1u : 0u);
-    if (GetParam().isError) EXPECT_THAT(log.Errors()[0], HasSubstr("Time scale"));
+    if (GetParam().isError) {
+        EXPECT_THAT(log.Errors()[0], HasSubstr("Time scale"));
+    }
 }
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();

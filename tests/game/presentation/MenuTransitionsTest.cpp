@@ -227,7 +227,9 @@ TEST_P(EarlyPlayTest, LeavesTheRestOfTheMenuHidden) {
         StepToGameTime(GetParam().pressedAt + seconds);
         for (const char* button : {"Play", "Controls"}) {
             EXPECT_FALSE(GroupOf(button)->interactable) << button << " at +" << seconds << " s";
-            if (seconds >= 1.0) EXPECT_EQ(GroupOf(button)->alpha, 0.0f) << button;
+            if (seconds >= 1.0) {
+                EXPECT_EQ(GroupOf(button)->alpha, 0.0f) << button;
+            }
         }
         EXPECT_FALSE(ImageOf("Instructions")->enabled()) << "at +" << seconds << " s";
         EXPECT_LE(ImageOf("Logo")->drawnAlpha(), logoAtPlay + 1e-4f) << "at +" << seconds << " s";
