@@ -46,10 +46,6 @@ bool Window::UseOffscreenVideoWhenNoDisplay() {
 #endif
 }
 
-void Window::KeepSoftwareRendererToOneThread() {
-    SDL_setenv("LP_NUM_THREADS", "1", 0);
-}
-
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     std::unique_ptr<Window> window(new Window());
     SDL_ClearError();

@@ -44,11 +44,6 @@ public:
     // driver chosen in SDL_VIDEODRIVER, chooses SDL's offscreen driver, which draws with EGL and
     // needs no X server. True when it did.
     static bool UseOffscreenVideoWhenNoDisplay();
-    // Keeps a software renderer (Mesa's llvmpipe) to one drawing thread beside the game's, so
-    // that a frame it draws costs about one core, not every core for the same frame rate.
-    // Call before the first window opens; LP_NUM_THREADS set by the player is kept. A GPU's
-    // driver does not read it.
-    static void KeepSoftwareRendererToOneThread();
 
     ~Window();
     Window(const Window&) = delete;

@@ -69,9 +69,6 @@ engine::EffectsQuality ChooseEffectsQuality(const std::string& effects, bool sof
 int RunWindowed(Runtime& runtime, const WindowedOptions& options) {
     bool takingScreenshot = !options.screenshot.empty();
     Window::UseOffscreenVideoWhenNoDisplay();
-    // Full effects on a software renderer need all the threads it can get; the light ones hold
-    // 60 frames a second on one.
-    if (options.effects != "full") Window::KeepSoftwareRendererToOneThread();
     WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
