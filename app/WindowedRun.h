@@ -19,7 +19,7 @@ struct WindowedOptions {
     // Quit after this many seconds (0: run until the window closes).
     double seconds = 0;
     // "full", "light" (no bloom), or "auto": light for a live window on a software renderer,
-    // where the bloom would cost more than the rest of the frame; full everywhere else.
+    // where the bloom would cost as much as the rest of the frame; full everywhere else.
     std::string effects = "auto";
 };
 

@@ -46,8 +46,8 @@ struct RgbImage {
 };
 
 // How much of the image effects is drawn. Light leaves the bloom out: on a software renderer it
-// alone costs more than the rest of the frame (it reads and writes the whole picture several
-// times), and the game does not depend on it. Colour correction and film noise stay, as they
+// costs as much as the rest of the frame together (it reads and writes the whole picture
+// several times), and the game does not depend on it. Colour correction and film noise stay, as they
 // tell the player something.
 enum class EffectsQuality { Full, Light };
 
