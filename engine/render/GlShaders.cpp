@@ -28,9 +28,11 @@ uniform vec3 uSunLight;      // colour times intensity
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 out vec3 vFromCamera;
-out vec4 vColor;  // lit, before the glow
-out vec3 vEmissive;
+// Lit. Without a pattern the glow is added here too, one value less to carry to every pixel;
+// with one, the pattern darkens the lit colour but not the glow.
+out vec4 vColor;
 #ifdef PATTERNED
+out vec3 vEmissive;
 out vec2 vPatternPosition;
 #endif
 void main() {
@@ -41,8 +43,11 @@ void main() {
     float sun = max(dot(normal, -uSunDirection), 0.0);
     vec4 albedo = iColor * aColor;
     vColor = vec4(albedo.rgb * (ambient + uSunLight * sun), albedo.a);
-    vEmissive = iEmissive.rgb + aEmissive.rgb;
-#ifdef PATTERNED
+    vec3 emissive = iEmissive.rgb + aEmissive.rgb;
+#ifndef PATTERNED
+    vColor.rgb += emissive;
+#else
+    vEmissive = emissive;
     // The pattern lies across the face's main direction in the mesh's own axes, so that it
     // sticks to a moving shape; faces are flat, so all three corners choose alike.
     vec3 facing = abs(aNormal);
@@ -57,8 +62,8 @@ void main() {
 const char* const kMeshFragmentShader = R"(
 in vec3 vFromCamera;
 in vec4 vColor;
-in vec3 vEmissive;
 #ifdef PATTERNED
+in vec3 vEmissive;
 in vec2 vPatternPosition;
 uniform sampler2D uPattern;
 #endif
@@ -69,9 +74,8 @@ out vec4 fragColor;
 void main() {
     vec3 lit = vColor.rgb;
 #ifdef PATTERNED
-    lit *= texture(uPattern, vPatternPosition).rgb;
+    lit = lit * texture(uPattern, vPatternPosition).rgb + vEmissive;
 #endif
-    lit += vEmissive;
     float fog = clamp((length(vFromCamera) - uFogStart) * uFogInverseRange, 0.0, 1.0);
     fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
 }
