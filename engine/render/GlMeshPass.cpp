@@ -30,7 +30,35 @@ const void* Offset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
-// Each pixel of the result the mean of 2 x 2 of the square RGBA picture of `size`.
+// A batch's key: mirroring in bit 0, the pattern in bits 1-7, fog per pixel in bit 8, and the
+// mesh slot above them.
+constexpr uint32_t kPatternMask = 0x7f;
+constexpr uint32_t kFogPerPixelBit = 1u << 8;
+constexpr int kSlotShift = 9;
+
+int PatternOf(uint32_t key) {
+    return static_cast<int>((key >> 1) & kPatternMask);
+}
+
+// Fogged at its corners, a face strays from the exact fog by up to a quarter of its length
+// over the fog's range, where it crosses the fog's start or end: at most 1/16 under this span.
+constexpr float kLongestCornerFoggedFace = 0.25f;
+
+bool FogsPerPixel(float faceLength, const RenderSettings& look) {
+    if (!look.fog || look.fogEnd <= look.fogStart) return false;
+    return faceLength > kLongestCornerFoggedFace * (look.fogEnd - look.fogStart);
+}
+
+float LongestEdge(const std::vector<MeshVertex>& triangles) {
+    float longest = 0;
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        const Vector3 &a = triangles[i].position, &b = triangles[i + 1].position,
+                      &c = triangles[i + 2].position;
+        longest =
+            std::max({longest, glm::distance(a, b), glm::distance(b, c), glm::distance(c, a)});
+    }
+    return longest;
+}
 
 }  // namespace
 
@@ -45,13 +73,19 @@ MeshPass::~MeshPass() {
     glDeleteBuffers(1, &shapeBuffer_);
     glDeleteBuffers(1, &instanceBuffer_);
     glDeleteTextures(static_cast<GLsizei>(patterns_.size()), patterns_.data());
-    glDeleteProgram(plain_.id);
-    glDeleteProgram(patterned_.id);
+    for (const Program& program : programs_)
+        glDeleteProgram(program.id);
 }
 
 bool MeshPass::Initialize(std::string& error) {
-    if (!BuildProgram(plain_, "", error) || !BuildProgram(patterned_, kPatternedDefine, error))
-        return false;
+    for (bool patterned : {false, true})
+        for (bool fogPerPixel : {false, true}) {
+            std::string defines = std::string(patterned ? kPatternedDefine : "") +
+                                  (fogPerPixel ? kFogPerPixelDefine : "");
+            if (!BuildProgram(programs_[ProgramIndex(patterned, fogPerPixel)], defines.c_str(),
+                              error))
+                return false;
+        }
     glGenBuffers(1, &instanceBuffer_);
     UploadShapes();
     BuildPatterns();
@@ -78,11 +112,13 @@ void MeshPass::Gather(const FrameView& view, const Frustum& frustum,
         const Color& c = renderer->color;
         const Color& glow = renderer->emissiveColor;
         glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+        bool fogPerPixel = FogsPerPixel(slots_[slot].longestEdge * MaxScale(model), *view.look);
         Instance instance{model,
                           {normalMatrix[0], normalMatrix[1], normalMatrix[2]},
                           {c.r, c.g, c.b, renderer->transparent ? c.a : 1.0f},
                           {glow.r, glow.g, glow.b, renderer->textureScale}};
-        uint32_t key = KeyOf(slot, static_cast<int>(renderer->texture), determinant < 0);
+        uint32_t key =
+            KeyOf(slot, fogPerPixel, static_cast<int>(renderer->texture), determinant < 0);
         if (renderer->transparent) {
             Vector3 offset = centre - view.cameraPosition;
             transparent.push_back({glm::dot(offset, offset), TransparentItem::Kind::Mesh,
@@ -102,8 +138,8 @@ void MeshPass::Gather(const FrameView& view, const Frustum& frustum,
         upload_.push_back(opaqueInstances_[batch.instance]);
     upload_.insert(upload_.end(), transparentInstances_.begin(), transparentInstances_.end());
 
-    SetFrameUniforms(plain_, view);
-    SetFrameUniforms(patterned_, view);
+    for (const Program& program : programs_)
+        SetFrameUniforms(program, view);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     size_t bytes = upload_.size() * sizeof(Instance);
     if (upload_.size() > instanceCapacity_) {
@@ -191,6 +227,7 @@ void MeshPass::UploadShapes() {
         const std::vector<MeshVertex>& built = SharedMeshShape(static_cast<MeshShape>(shape));
         slots_[shape].first = static_cast<int>(vertices.size());
         slots_[shape].count = static_cast<int>(built.size());
+        slots_[shape].longestEdge = LongestEdge(built);
         vertices.insert(vertices.end(), built.begin(), built.end());
     }
     glGenBuffers(1, &shapeBuffer_);
@@ -237,6 +274,7 @@ int MeshPass::UploadMesh(const std::shared_ptr<const Mesh>& mesh) {
     MeshSlot slot;
     slot.source = mesh;
     slot.count = static_cast<int>(mesh->vertices().size());
+    slot.longestEdge = LongestEdge(mesh->vertices());
     glGenBuffers(1, &slot.vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, slot.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER,
@@ -281,12 +319,12 @@ unsigned MeshPass::MakeVertexArray(unsigned vertexBuffer) {
 }
 
 void MeshPass::UseProgramFor(uint32_t key) {
-    bool patterned = ((key >> 1) & 0x7f) != static_cast<uint32_t>(ProceduralTexture::None);
-    glUseProgram(patterned ? patterned_.id : plain_.id);
+    bool patterned = PatternOf(key) != static_cast<int>(ProceduralTexture::None);
+    glUseProgram(programs_[ProgramIndex(patterned, key & kFogPerPixelBit)].id);
 }
 
 void MeshPass::Draw(uint32_t key, uint32_t firstInstance, int instances, RenderStats& stats) {
-    const MeshSlot& slot = slots_[key >> 8];
+    const MeshSlot& slot = slots_[key >> kSlotShift];
     UseProgramFor(key);
     glBindVertexArray(slot.vertexArray);
     // GL 3.3 and ES 3.0 have no base instance: the instance attributes start at the batch.
@@ -306,7 +344,7 @@ void MeshPass::Draw(uint32_t key, uint32_t firstInstance, int instances, RenderS
     glVertexAttribPointer(kInstanceAttribute + 8, 4, GL_FLOAT, GL_FALSE, stride,
                           Offset(base + offsetof(Instance, emissiveAndTiling)));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, patterns_[(key >> 1) & 0x7f]);
+    glBindTexture(GL_TEXTURE_2D, patterns_[PatternOf(key)]);
     // A mirroring placement turns the winding over.
     glFrontFace(key & 1 ? GL_CCW : GL_CW);
     glDrawArraysInstanced(GL_TRIANGLES, slot.first, slot.count, instances);
@@ -315,10 +353,10 @@ void MeshPass::Draw(uint32_t key, uint32_t firstInstance, int instances, RenderS
     stats.meshVertices += slot.count * instances;
 }
 
-uint32_t MeshPass::KeyOf(int slot, int pattern, bool mirrored) {
+uint32_t MeshPass::KeyOf(int slot, bool fogPerPixel, int pattern, bool mirrored) {
     pattern = std::clamp(pattern, 0, kProceduralTextureCount - 1);
-    return static_cast<uint32_t>(slot) << 8 | static_cast<uint32_t>(pattern) << 1 |
-           (mirrored ? 1u : 0u);
+    return static_cast<uint32_t>(slot) << kSlotShift | (fogPerPixel ? kFogPerPixelBit : 0u) |
+           static_cast<uint32_t>(pattern) << 1 | (mirrored ? 1u : 0u);
 }
 
 }  // namespace engine::gl

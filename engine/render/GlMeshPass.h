@@ -52,10 +52,11 @@ private:
         unsigned vertexBuffer = 0;  // 0 for built-in shapes, which share one buffer
         int first = 0;
         int count = 0;
+        float longestEdge = 0;             // of its triangles, in the mesh's own units
         std::weak_ptr<const Mesh> source;  // empty for built-in shapes
     };
     struct Batch {
-        uint32_t key;  // mesh slot, pattern and mirroring: what one draw call can share
+        uint32_t key;  // mesh slot, fog, pattern and mirroring: what one draw call can share
         uint32_t instance;
     };
 
@@ -63,11 +64,15 @@ private:
         int viewProjection, pattern, cameraPosition, sunDirection, sunLight, ambientSky,
             ambientGround, fogColor, fogStart, fogInverseRange;
     };
-    // Shapes without a pattern are drawn by a program that reads no texture.
+    // Shapes without a pattern are drawn by programs that read no texture; faces long against
+    // the fog's range by ones that fog each pixel rather than each corner.
     struct Program {
         unsigned id = 0;
         Uniforms u{};
     };
+    static int ProgramIndex(bool patterned, bool fogPerPixel) {
+        return (patterned ? 2 : 0) + (fogPerPixel ? 1 : 0);
+    }
 
     static bool BuildProgram(Program& program, const char* defines, std::string& error);
     static void SetFrameUniforms(const Program& program, const FrameView& view);
@@ -82,9 +87,9 @@ private:
     int UploadMesh(const std::shared_ptr<const Mesh>& mesh);
     unsigned MakeVertexArray(unsigned vertexBuffer);
     void Draw(uint32_t key, uint32_t firstInstance, int instances, RenderStats& stats);
-    static uint32_t KeyOf(int slot, int pattern, bool mirrored);
+    static uint32_t KeyOf(int slot, bool fogPerPixel, int pattern, bool mirrored);
 
-    Program plain_, patterned_;
+    Program programs_[4];  // by ProgramIndex
     unsigned shapeBuffer_ = 0;
     unsigned instanceBuffer_ = 0;
     std::vector<unsigned> patterns_;

@@ -10,6 +10,11 @@ namespace engine::gl {
 // Every face is flat (one normal for its three corners), so lighting each corner lights the
 // whole face exactly, and the pixels only blend colours. The PATTERNED build multiplies in the
 // shape's pattern; shapes without one skip the texture entirely.
+//
+// The fog is worked out at the corners too and blended across the face, which saves the
+// software renderers most of a pixel's work. That strays from the exact fog only where a face
+// crosses the fog's start or end, by up to a quarter of the face's length over the fog's range,
+// so faces long against that range are built with FOG_PER_PIXEL instead.
 const char* const kMeshVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -27,9 +32,16 @@ uniform vec3 uSunDirection;  // unit, the way the light travels
 uniform vec3 uSunLight;      // colour times intensity
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
+#ifdef FOG_PER_PIXEL
 out vec3 vFromCamera;
-// Lit. Without a pattern the glow is added here too, one value less to carry to every pixel;
-// with one, the pattern darkens the lit colour but not the glow.
+#else
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogInverseRange;  // 0 turns the fog off
+#endif
+// Lit and fogged. Without a pattern the glow is added here too, one value less to carry to
+// every pixel; with one, the pattern darkens the lit colour but not the glow (nor the fog,
+// which rides with the glow).
 out vec4 vColor;
 #ifdef PATTERNED
 out vec3 vEmissive;
@@ -37,17 +49,27 @@ out vec2 vPatternPosition;
 #endif
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
-    vFromCamera = world.xyz - uCameraPosition;
     vec3 normal = normalize(iNormalMatrix * aNormal);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
     float sun = max(dot(normal, -uSunDirection), 0.0);
     vec4 albedo = iColor * aColor;
-    vColor = vec4(albedo.rgb * (ambient + uSunLight * sun), albedo.a);
+    vec3 lit = albedo.rgb * (ambient + uSunLight * sun);
     vec3 emissive = iEmissive.rgb + aEmissive.rgb;
-#ifndef PATTERNED
-    vColor.rgb += emissive;
+#ifdef FOG_PER_PIXEL
+    vFromCamera = world.xyz - uCameraPosition;
+    float unfogged = 1.0;
+    vec3 fogged = vec3(0.0);
 #else
-    vEmissive = emissive;
+    float fog = clamp((length(world.xyz - uCameraPosition) - uFogStart) * uFogInverseRange,
+                      0.0, 1.0);
+    float unfogged = 1.0 - fog;
+    vec3 fogged = uFogColor * fog;
+#endif
+#ifndef PATTERNED
+    vColor = vec4((lit + emissive) * unfogged + fogged, albedo.a);
+#else
+    vColor = vec4(lit * unfogged, albedo.a);
+    vEmissive = emissive * unfogged + fogged;
     // The pattern lies across the face's main direction in the mesh's own axes, so that it
     // sticks to a moving shape; faces are flat, so all three corners choose alike.
     vec3 facing = abs(aNormal);
@@ -60,24 +82,29 @@ void main() {
 )";
 
 const char* const kMeshFragmentShader = R"(
-in vec3 vFromCamera;
 in vec4 vColor;
 #ifdef PATTERNED
 in vec3 vEmissive;
 in vec2 vPatternPosition;
 uniform sampler2D uPattern;
 #endif
+#ifdef FOG_PER_PIXEL
+in vec3 vFromCamera;
 uniform vec3 uFogColor;
 uniform float uFogStart;
-uniform float uFogInverseRange;  // 0 turns the fog off
+uniform float uFogInverseRange;
+#endif
 out vec4 fragColor;
 void main() {
-    vec3 lit = vColor.rgb;
+    vec3 color = vColor.rgb;
 #ifdef PATTERNED
-    lit = lit * texture(uPattern, vPatternPosition).rgb + vEmissive;
+    color = color * texture(uPattern, vPatternPosition).rgb + vEmissive;
 #endif
+#ifdef FOG_PER_PIXEL
     float fog = clamp((length(vFromCamera) - uFogStart) * uFogInverseRange, 0.0, 1.0);
-    fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
+    color = mix(color, uFogColor, fog);
+#endif
+    fragColor = vec4(color, vColor.a);
 }
 )";
 

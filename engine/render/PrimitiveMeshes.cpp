@@ -132,9 +132,17 @@ Triangles BuildSphere(int subdivisions) {
     return mesh;
 }
 
-Triangles BuildFlatSquare(const Vector3& u, const Vector3& v, const Vector3& normal) {
+// The square from -u - v to u + v in `tiles` x `tiles` squares.
+Triangles BuildFlatSquare(const Vector3& u, const Vector3& v, const Vector3& normal, int tiles) {
     Triangles mesh;
-    AddQuad(mesh, -u - v, u - v, u + v, -u + v, normal);
+    auto corner = [&](int i, int j) {
+        return u * (2.0f * static_cast<float>(i) / static_cast<float>(tiles) - 1.0f) +
+               v * (2.0f * static_cast<float>(j) / static_cast<float>(tiles) - 1.0f);
+    };
+    for (int j = 0; j < tiles; ++j)
+        for (int i = 0; i < tiles; ++i)
+            AddQuad(mesh, corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1),
+                    normal);
     return mesh;
 }
 
@@ -179,9 +187,9 @@ std::vector<MeshVertex> BuildMeshShape(MeshShape shape, MeshDetail level) {
         case MeshShape::Capsule:
             return BuildCapsule(detail);
         case MeshShape::Plane:
-            return BuildFlatSquare({0.5f, 0, 0}, {0, 0, 0.5f}, Vec3::up);
+            return BuildFlatSquare({0.5f, 0, 0}, {0, 0, 0.5f}, Vec3::up, kPlaneTiles);
         case MeshShape::Quad:
-            return BuildFlatSquare({0.5f, 0, 0}, {0, 0.5f, 0}, -Vec3::forward);
+            return BuildFlatSquare({0.5f, 0, 0}, {0, 0.5f, 0}, -Vec3::forward, 1);
         case MeshShape::Disc:
             return BuildDisc();
     }

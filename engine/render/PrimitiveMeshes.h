@@ -18,11 +18,14 @@ enum class MeshShape {
     Cylinder,  // diameter 1, height 1 along Y, capped
     Cone,      // base of diameter 1 at y = -0.5, tip at y = +0.5
     Capsule,   // diameter 0.5, height 1 along Y (tip to tip)
-    Plane,     // 1 x 1 in XZ at y = 0, seen from above (+Y)
+    Plane,     // 1 x 1 in XZ at y = 0, seen from above (+Y), in kPlaneTiles x kPlaneTiles squares
     Quad,      // 1 x 1 in XY at z = 0, seen from the front (-Z, facing a camera looking along +Z)
     Disc,      // diameter 1 in XZ at y = 0, seen from above and below (a propeller's blur)
 };
 inline constexpr int kMeshShapeCount = 8;
+// A plane is a floor or a sea kilometres wide: tiled so that its faces stay short enough to be
+// fogged at their corners.
+inline constexpr int kPlaneTiles = 32;
 
 // A colour in bytes, as a vertex carries it.
 struct Color32 {

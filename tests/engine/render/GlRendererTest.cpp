@@ -4,6 +4,9 @@
 
 #include "engine/core/World.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace engine;
 using namespace render_testing;
 
@@ -207,6 +210,59 @@ TEST_F(RenderTest, FogHalfwayBlendsHalfway) {
     Rgb centre = Centre(DrawFrame());
     EXPECT_TRUE(IsNear(centre, Rgb{128, 128, 0}, 8)) << testing::PrintToString(centre);
 }
+
+struct FloorFogCase {
+    const char* name;
+    float floorSize;  // in metres; the plane's tiles are 1/kPlaneTiles of it
+    int tolerance;    // in levels of 255
+};
+
+class FloorFogTest : public RenderTest, public testing::WithParamInterface<FloorFogCase> {};
+
+// A glowing red floor reaching from under the camera to the distance, fogged green from 20 to
+// 100 m: each row of the view shows the fog of the distance it looks at. Tiles short against
+// the fog's range are fogged at their corners, within a few levels; the tiles of a floor ten
+// kilometres wide are longer than the whole fog and must be fogged pixel by pixel (at their
+// corners the floor under the camera would be all fog).
+TEST_P(FloorFogTest, EachRowShowsTheFogOfItsDistance) {
+    const FloorFogCase& c = GetParam();
+    RenderSettings& look = renderer.settings();
+    look.fogColor = kGreen;
+    look.fogStart = 20;
+    look.fogEnd = 100;
+    look.sunIntensity = 0;
+    look.ambientSkyColor = look.ambientGroundColor = Color{0, 0, 0, 1};
+    constexpr float kEyeHeight = 5;
+    Camera* camera = AddCamera(CameraClearFlags::SolidColor, kBlue, {0, kEyeHeight, 0});
+    camera->farClipPlane = 1000;
+    MeshRenderer* floor =
+        AddShape(MeshShape::Plane, {0, 0, c.floorSize / 2 - 10}, Color{0, 0, 0, 1});
+    floor->emissiveColor = kRed;
+    floor->transform().SetLocalScale({c.floorSize, 1, c.floorSize});
+    RgbImage image = DrawFrame();
+    const float tanHalfView = std::tan(glm::radians(camera->fieldOfView / 2));
+    int checked = 0;
+    for (int row = kHeight / 2 + 4; row < kHeight; row += 4) {
+        // The ray through the row's centre, down from level by the angle whose tangent is `drop`.
+        float drop =
+            (static_cast<float>(row) + 0.5f - kHeight / 2.0f) / (kHeight / 2.0f) * tanHalfView;
+        float distance = kEyeHeight * std::sqrt(1 + drop * drop) / drop;
+        if (distance > 300) continue;
+        float fog = std::clamp((distance - 20) / 80, 0.0f, 1.0f);
+        Rgb expected = ToPixel(Color{1 - fog, fog, 0, 1});
+        Rgb seen = image.At(kWidth / 2, row);
+        EXPECT_TRUE(IsNear(seen, expected, c.tolerance))
+            << "row " << row << " at " << distance << " m: " << testing::PrintToString(seen)
+            << " against " << testing::PrintToString(expected);
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Floors, FloorFogTest,
+                         testing::Values(FloorFogCase{"FoggedAtTheCorners", 400, 14},
+                                         FloorFogCase{"FoggedPixelByPixel", 10000, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Two half-transparent glowing boxes, one behind the other: the nearer one's colour must
 // dominate, whichever was made first.
