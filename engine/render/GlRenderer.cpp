@@ -10,6 +10,7 @@
 #include "engine/render/GlPostProcess.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/NoiseAndScratches.h"
+#include "engine/render/SkyHorizon.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
@@ -25,7 +26,7 @@ namespace {
 constexpr GLuint64 kFrameWaitNanoseconds = 1'000'000'000;
 
 struct SkyUniforms {
-    GLint clipToDirection, top, horizon;
+    GLint clipToDirection, corners, top, horizon;
 };
 
 void SetColor3(GLint location, const Color& color) {
@@ -86,13 +87,18 @@ gl::Viewport ViewportOf(const Camera& camera, int width, int height) {
 
 // Clears ignore the viewport; the scissor keeps them inside it. A camera drawing into the
 // effects' picture always clears depth there: the picture's depth is its own, not the screen's.
-void Clear(const Camera& camera, const gl::Viewport& viewport, bool intoPicture) {
+// A sky starts as its horizon's colour, which is all of it that shows below the horizon.
+void Clear(const Camera& camera, const gl::Viewport& viewport, bool intoPicture,
+           const Color& horizon) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
+            glClearColor(horizon.r, horizon.g, horizon.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
         case CameraClearFlags::Depth:
             glClear(GL_DEPTH_BUFFER_BIT);
             break;
@@ -180,7 +186,8 @@ bool GlRenderer::Gl::Build(std::string& error) {
     skyProgram = gl::BuildProgram(gl::kSkyVertexShader, gl::kSkyFragmentShader, "Sky", error);
     if (!skyProgram) return false;
     sky = {glGetUniformLocation(skyProgram, "uClipToDirection"),
-           glGetUniformLocation(skyProgram, "uTop"), glGetUniformLocation(skyProgram, "uHorizon")};
+           glGetUniformLocation(skyProgram, "uCorners"), glGetUniformLocation(skyProgram, "uTop"),
+           glGetUniformLocation(skyProgram, "uHorizon")};
     glGenVertexArrays(1, &emptyVertexArray);
     return true;
 }
@@ -247,7 +254,7 @@ void GlRenderer::DrawCamera(const Camera& camera) {
         target = gl_->post.BeginScene(viewport, keepBelow);
     }
     glViewport(target.x, target.y, target.width, target.height);
-    Clear(camera, target, effects.any());
+    Clear(camera, target, effects.any(), settings_.skyHorizonColor);
     DrawScene(camera, static_cast<float>(viewport.width) / static_cast<float>(viewport.height));
     if (effects.any()) gl_->post.Finish(viewport, effects, gl_->frame, stats_);
 }
@@ -288,9 +295,12 @@ void GlRenderer::DrawScene(const Camera& camera, float aspect) {
 void GlRenderer::DrawSky(const glm::mat4& projection, const glm::mat4& view) {
     glm::mat4 rotationOnly = glm::mat4(glm::mat3(view));
     glm::mat4 clipToDirection = glm::inverse(projection * rotationOnly);
+    gl::ScreenPolygon above = gl::PartAboveHorizon(clipToDirection);
+    if (above.count == 0) return;
     glUseProgram(gl_->skyProgram);
     glBindVertexArray(gl_->emptyVertexArray);
     glUniformMatrix4fv(gl_->sky.clipToDirection, 1, GL_FALSE, glm::value_ptr(clipToDirection));
+    glUniform2fv(gl_->sky.corners, above.count, glm::value_ptr(above.corners[0]));
     SetColor3(gl_->sky.top, settings_.skyTopColor);
     SetColor3(gl_->sky.horizon, settings_.skyHorizonColor);
     glEnable(GL_DEPTH_TEST);
@@ -298,7 +308,7 @@ void GlRenderer::DrawSky(const glm::mat4& projection, const glm::mat4& view) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, 3 * (above.count - 2));
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
 }

@@ -145,14 +145,16 @@ void main() {
 
 const char* const kSkyVertexShader = R"(
 uniform mat4 uClipToDirection;  // inverse of projection times the view's rotation
+uniform vec2 uCorners[5];       // the part of the viewport above the horizon, convex
 out vec4 vFarPoint;
 void main() {
-    // One triangle that covers the whole viewport: (-1,-1), (3,-1), (-1,3), on the far plane,
-    // so that the depth test leaves only the pixels that nothing opaque covers.
-    vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    // A fan of triangles over the corners, on the far plane, so that the depth test leaves
+    // only the pixels that nothing opaque covers.
+    int triangle = gl_VertexID / 3, corner = gl_VertexID - triangle * 3;
+    vec2 position = uCorners[corner == 0 ? 0 : triangle + corner];
     // The homogeneous point is linear across the screen; only its division is per pixel.
-    vFarPoint = uClipToDirection * vec4(corner, 1.0, 1.0);
-    gl_Position = vec4(corner, 1.0, 1.0);
+    vFarPoint = uClipToDirection * vec4(position, 1.0, 1.0);
+    gl_Position = vec4(position, 1.0, 1.0);
 }
 )";
 

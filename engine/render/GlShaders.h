@@ -20,8 +20,8 @@ inline constexpr const char* kFogPerPixelDefine = "#define FOG_PER_PIXEL 1\n";
 // position, 1 the corner (-1..1), 2 the colour.
 extern const char* const kEffectVertexShader;
 extern const char* const kEffectFragmentShader;
-// The sky gradient, drawn as one triangle over the viewport with no attributes, on the far
-// plane after the opaque shapes.
+// The sky gradient, drawn with no attributes as a fan over the part of the viewport above the
+// horizon, on the far plane after the opaque shapes.
 extern const char* const kSkyVertexShader;
 extern const char* const kSkyFragmentShader;
 // Image effects: one triangle over the target with no attributes (vUv 0..1 across it).

@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 class SkyTest : public RenderTest {
-  protected:
+protected:
     void SetUp() override {
         RenderTest::SetUp();
         if (IsSkipped()) return;
@@ -138,6 +138,33 @@ TEST_F(SkyTest, HorizonAtEyeLevelBlendsToTheTopColourAbove) {
 TEST_F(SkyTest, StraightUpIsTheTopColour) {
     AddCamera(CameraClearFlags::Skybox, kGreen, {0, 0, 0}, {-90, 0, 0});
     EXPECT_TRUE(IsNear(Centre(DrawFrame()), kBluePixel, 2));
+}
+
+// Pitched down past half the field of view, no part of the view looks above the horizon.
+TEST_F(SkyTest, LookingDownIsTheHorizonColourAllOver) {
+    AddCamera(CameraClearFlags::Skybox, kGreen, {0, 0, 0}, {60, 0, 0});
+    RgbImage image = DrawFrame();
+    const Rgb white{255, 255, 255};
+    for (auto [x, y] : {std::pair{0, 0},
+                        {kWidth - 1, 0},
+                        {kWidth / 2, kHeight / 2},
+                        {0, kHeight - 1},
+                        {kWidth - 1, kHeight - 1}})
+        EXPECT_EQ(image.At(x, y), white) << x << ", " << y;
+}
+
+// Rolled onto its side, the horizon stands upright through the centre: the half looking up
+// shades to the top colour towards its edge, the other half stays the horizon's.
+TEST_F(SkyTest, RolledTheHorizonStandsUpright) {
+    AddCamera(CameraClearFlags::Skybox, kGreen, {0, 0, 0}, {0, 0, 90});
+    RgbImage image = DrawFrame();
+    Rgb left = image.At(2, kHeight / 2), right = image.At(kWidth - 3, kHeight / 2);
+    const Rgb white{255, 255, 255};
+    Rgb upper = left == white ? right : left;
+    EXPECT_TRUE(left == white || right == white) << testing::PrintToString(left);
+    EXPECT_TRUE(upper.b > 200 && upper.r < 64) << testing::PrintToString(upper);
+    for (int y : {2, kHeight / 2, kHeight - 3})
+        EXPECT_EQ(image.At(left == white ? 2 : kWidth - 3, y), white) << y;
 }
 
 TEST_F(SkyTest, ShapesDrawOverTheSky) {
