@@ -46,6 +46,11 @@ bool Window::UseOffscreenVideoWhenNoDisplay() {
 #endif
 }
 
+bool Window::KeepSoftwareRendererToOneThread() {
+    if (IsSet("LP_NUM_THREADS")) return false;
+    return SDL_setenv("LP_NUM_THREADS", "1", 1) == 0;
+}
+
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     std::unique_ptr<Window> window(new Window());
     SDL_ClearError();

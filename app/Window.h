@@ -44,6 +44,11 @@ public:
     // driver chosen in SDL_VIDEODRIVER, chooses SDL's offscreen driver, which draws with EGL and
     // needs no X server. True when it did.
     static bool UseOffscreenVideoWhenNoDisplay();
+    // Keeps a software renderer (Mesa's llvmpipe) to one drawing thread beside the game's: the
+    // light frame fits that at 60 Hz, and a thread for every core spends more CPU on the same
+    // frame rate. Call before the first window opens. LP_NUM_THREADS set by the player is
+    // kept, and a GPU's driver does not read it. True when it set it.
+    static bool KeepSoftwareRendererToOneThread();
 
     ~Window();
     Window(const Window&) = delete;

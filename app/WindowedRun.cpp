@@ -1,5 +1,6 @@
 #include "app/WindowedRun.h"
 
+#include "app/FramePacer.h"
 #include "app/MessageBoxAlert.h"
 #include "app/Runtime.h"
 #include "app/Window.h"
@@ -47,12 +48,14 @@ bool IsFullscreenKey(const SDL_Event& event) {
     return event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat;
 }
 
-void DescribeDrawing(const engine::GlRenderer& renderer) {
+void DescribeDrawing(const engine::GlRenderer& renderer, bool oneDrawingThread) {
     bool light = renderer.effectsQuality() == engine::EffectsQuality::Light;
     engine::Log::Info(
         "Drawing with " + renderer.rendererName() +
         (renderer.softwareRenderer() ? " (a software renderer)" : "") +
         (light ? ": light effects, no bloom (--effects full draws it)" : ": full effects"));
+    if (oneDrawingThread && renderer.softwareRenderer())
+        engine::Log::Info("The software renderer draws on one thread (LP_NUM_THREADS sets more)");
 }
 
 }  // namespace
@@ -69,6 +72,9 @@ engine::EffectsQuality ChooseEffectsQuality(const std::string& effects, bool sof
 int RunWindowed(Runtime& runtime, const WindowedOptions& options) {
     bool takingScreenshot = !options.screenshot.empty();
     Window::UseOffscreenVideoWhenNoDisplay();
+    // Full effects on a software renderer need every thread it has; screenshots are not timed.
+    bool oneDrawingThread =
+        options.effects != "full" && !takingScreenshot && Window::KeepSoftwareRendererToOneThread();
     WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
@@ -89,7 +95,7 @@ int RunWindowed(Runtime& runtime, const WindowedOptions& options) {
     }
     renderer.SetEffectsQuality(
         ChooseEffectsQuality(options.effects, renderer.softwareRenderer(), takingScreenshot));
-    DescribeDrawing(renderer);
+    DescribeDrawing(renderer, oneDrawingThread);
     engine::Engine& engine = runtime.engine();
     engine::InputSystem& input = runtime.input();
     InputDevices devices(input);
@@ -120,6 +126,8 @@ int RunWindowed(Runtime& runtime, const WindowedOptions& options) {
         std::fprintf(stderr, "skylark: %s\n", e.what());
         exitCode = 1;
     }
+    FramePacer pacer(std::chrono::duration_cast<FramePacer::Clock::duration>(
+        std::chrono::duration<double>(kFramePeriod)));
     auto last = std::chrono::steady_clock::now();
     while (exitCode == 0 && !window->closeRequested() && !engine.quitRequested()) {
         window->PumpEvents([&](const SDL_Event& event) {
@@ -144,11 +152,8 @@ int RunWindowed(Runtime& runtime, const WindowedOptions& options) {
         }
         window->SwapBuffers();
         // A frame that came in early waits for its turn instead of spinning a core.
-        if (!window->vsync() && !takingScreenshot) {
-            auto due = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                  std::chrono::duration<double>(kFramePeriod));
-            std::this_thread::sleep_until(due);
-        }
+        if (!window->vsync() && !takingScreenshot)
+            std::this_thread::sleep_until(pacer.NextDue(FramePacer::Clock::now()));
     }
     engine.RemoveModule(interface);
     engine.RemoveModule(renderer);
