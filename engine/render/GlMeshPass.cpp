@@ -219,15 +219,18 @@ void MeshPass::SetFrameUniforms(const Program& program, const FrameView& view) {
     glUniform1f(u.fogInverseRange, fogOn ? 1.0f / (look.fogEnd - look.fogStart) : 0.0f);
 }
 
-// Every built-in shape goes into one buffer, so that one vertex array serves them all.
+// Every built-in shape, in its full cut and then its coarse one, goes into one buffer, so that
+// one vertex array serves them all.
 void MeshPass::UploadShapes() {
     std::vector<MeshVertex> vertices;
-    slots_.resize(kMeshShapeCount);
-    for (int shape = 0; shape < kMeshShapeCount; ++shape) {
-        const std::vector<MeshVertex>& built = SharedMeshShape(static_cast<MeshShape>(shape));
-        slots_[shape].first = static_cast<int>(vertices.size());
-        slots_[shape].count = static_cast<int>(built.size());
-        slots_[shape].longestEdge = LongestEdge(built);
+    slots_.resize(kBuiltInSlots);
+    for (int slot = 0; slot < kBuiltInSlots; ++slot) {
+        auto shape = static_cast<MeshShape>(slot % kMeshShapeCount);
+        MeshDetail detail = slot < kMeshShapeCount ? MeshDetail::Full : MeshDetail::Coarse;
+        const std::vector<MeshVertex>& built = SharedMeshShape(shape, detail);
+        slots_[slot].first = static_cast<int>(vertices.size());
+        slots_[slot].count = static_cast<int>(built.size());
+        slots_[slot].longestEdge = LongestEdge(built);
         vertices.insert(vertices.end(), built.begin(), built.end());
     }
     glGenBuffers(1, &shapeBuffer_);
@@ -257,7 +260,9 @@ void MeshPass::BuildPatterns() {
 int MeshPass::SlotFor(const MeshRenderer& renderer, bool small) {
     if (!renderer.sharedMesh) {
         int shape = static_cast<int>(renderer.mesh);
-        return shape >= 0 && shape < kMeshShapeCount ? shape : 0;
+        if (shape < 0 || shape >= kMeshShapeCount) return 0;
+        // Only round shapes have a coarser cut; the others keep to one batch near or far.
+        return small && IsRoundShape(renderer.mesh) ? kMeshShapeCount + shape : shape;
     }
     const auto& mesh = small && renderer.distantMesh ? renderer.distantMesh : renderer.sharedMesh;
     auto found = slotOfMesh_.find(mesh->id());

@@ -6,6 +6,7 @@
 
 #include "engine/render/GlFrame.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/PrimitiveMeshes.h"
 
 #include <cstdint>
 #include <memory>
@@ -79,7 +80,8 @@ private:
     void UseProgramFor(uint32_t key);
     void UploadShapes();
     void BuildPatterns();
-    // The distant cut of a model is drawn while its bounding sphere spans less than this angle
+    // The distant cut of a model (or the coarse cut of a round built-in shape) is drawn while
+    // its bounding sphere spans less than this angle
     // (radians) seen from the camera: some 25 pixels across on a 720-pixel-high screen.
     static constexpr float kSmallAngle = 0.02f;
     int SlotFor(const MeshRenderer& renderer, bool small);
@@ -93,7 +95,9 @@ private:
     unsigned shapeBuffer_ = 0;
     unsigned instanceBuffer_ = 0;
     std::vector<unsigned> patterns_;
-    std::vector<MeshSlot> slots_;  // built-in shapes first, then meshes built in code
+    // The built-in shapes' full cuts, then their coarse ones, then meshes built in code.
+    static constexpr int kBuiltInSlots = 2 * kMeshShapeCount;
+    std::vector<MeshSlot> slots_;
     std::vector<int> freeSlots_;
     std::unordered_map<uint64_t, int> slotOfMesh_;
     // Reused from frame to frame, so that drawing allocates nothing once warmed up.

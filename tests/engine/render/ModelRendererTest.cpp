@@ -142,24 +142,29 @@ TEST_F(ModelRendererTest, ASmallRoundPartIsAlwaysCutCoarse) {
     EXPECT_EQ(renderer->distantMesh, nullptr) << "nothing left to cut coarser";
 }
 
-// Far enough away the difference is a pixel or two; near, the full cut shows.
-TEST_F(RenderTest, AModelFarAwayIsDrawnInItsCoarseCut) {
+// Far enough away the difference is a pixel or two; near, the full cut shows. A round built-in
+// shape drawn by a mesh renderer of its own is cut alike.
+TEST_F(RenderTest, RoundShapesFarAwayAreDrawnInTheirCoarseCut) {
     renderer.settings().fog = false;
     AddCamera();
-    GameObject* object = Create("Ball");
-    object->SetActive(false);
-    object->AddComponent<ModelRenderer>()->parts = {ModelPart{MeshShape::Sphere}};
-    object->SetActive(true);
+    GameObject* model = Create("Ball");
+    model->SetActive(false);
+    model->AddComponent<ModelRenderer>()->parts = {ModelPart{MeshShape::Sphere}};
+    GameObject* plain = &AddShape(MeshShape::Sphere)->gameObject();
     struct Case {
         float distance;
         MeshDetail detail;
     };
-    for (Case c : {Case{5, MeshDetail::Full}, Case{200, MeshDetail::Coarse}}) {
-        object->transform().SetPosition({0, 0, c.distance});
-        DrawFrame();
-        EXPECT_EQ(renderer.lastFrame().meshVertices,
-                  static_cast<int>(SharedMeshShape(MeshShape::Sphere, c.detail).size()))
-            << "at " << c.distance << " m";
+    for (GameObject* shown : {model, plain}) {
+        model->SetActive(shown == model);
+        plain->SetActive(shown == plain);
+        for (Case c : {Case{5, MeshDetail::Full}, Case{200, MeshDetail::Coarse}}) {
+            shown->transform().SetPosition({0, 0, c.distance});
+            DrawFrame();
+            EXPECT_EQ(renderer.lastFrame().meshVertices,
+                      static_cast<int>(SharedMeshShape(MeshShape::Sphere, c.detail).size()))
+                << shown->name() << " at " << c.distance << " m";
+        }
     }
 }
 
