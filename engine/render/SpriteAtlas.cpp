@@ -21,6 +21,7 @@ SpriteAtlas::~SpriteAtlas() = default;
 void SpriteAtlas::Build(const Font* lettering) {
     std::vector<SpriteImage> images = DrawBuiltInSprites(lettering);
     Pack(images);
+    frames_.front().uniform = true;  // the white block
 }
 
 // Rows of sprites, the tallest first.

@@ -24,6 +24,7 @@ struct SpriteFrame {
     Vector2 size{0, 0};  // texels
     // Nine-slice borders in texels: left, bottom, right, top (all zero: stretched whole).
     Vector4 border{0, 0, 0, 0};
+    bool uniform = false;  // one colour all over, so it reads alike however it is shrunk
     bool sliced() const { return border != Vector4(0); }
 };
 

@@ -17,6 +17,11 @@ Vector2 Mix(Vector2 from, Vector2 to, Vector2 t) {
     return from + (to - from) * t;
 }
 
+// How far texels are shrunk, along the axis that shrinks them most.
+float PixelsPerTexel(Vector2 pixels, Vector2 texels) {
+    return std::min(pixels.x / std::max(texels.x, 1e-6f), pixels.y / std::max(texels.y, 1e-6f));
+}
+
 }  // namespace
 
 void UiGeometry::Clear() {
@@ -27,8 +32,12 @@ void UiGeometry::Clear() {
 void UiGeometry::AddImage(const UiDrawItem& item, const SpriteFrame& sprite, float borderPixels) {
     color_[0] = Byte(item.color.r), color_[1] = Byte(item.color.g);
     color_[2] = Byte(item.color.b), color_[3] = Byte(item.color.a);
-    Use(UiTexture::Sprites);
     if (item.filled && item.fillAmount <= 0) return;
+    if (sprite.sliced() && !item.filled) {
+        Sliced(item.rect, sprite, borderPixels);
+        return;
+    }
+    UseSprite(sprite, PixelsPerTexel(item.rect.size(), sprite.size));
     if (item.filled && item.fillAmount < 1) {
         if (item.fillMethod == Image::FillMethod::Radial360)
             RadialFill(item, sprite);
@@ -36,16 +45,13 @@ void UiGeometry::AddImage(const UiDrawItem& item, const SpriteFrame& sprite, flo
             BarFill(item, sprite);
         return;
     }
-    if (sprite.sliced() && !item.filled)
-        Sliced(item.rect, sprite, borderPixels);
-    else
-        Quad(item.rect, sprite.uvMin, sprite.uvMax);
+    Quad(item.rect, sprite.uvMin, sprite.uvMax);
 }
 
 void UiGeometry::AddRect(const Rect& rect, const SpriteFrame& white, const Color& color) {
     color_[0] = Byte(color.r), color_[1] = Byte(color.g);
     color_[2] = Byte(color.b), color_[3] = Byte(color.a);
-    Use(UiTexture::Sprites);
+    UseSprite(white, 1);
     Quad(rect, white.uvMin, white.uvMax);
 }
 
@@ -80,6 +86,12 @@ void UiGeometry::Use(UiTexture texture) {
     batches_.push_back({texture, count, 0});
 }
 
+void UiGeometry::UseSprite(const SpriteFrame& sprite, float pixelsPerTexel) {
+    bool spritesOpen = !batches_.empty() && batches_.back().texture != UiTexture::Glyphs;
+    if (sprite.uniform && spritesOpen) return;
+    Use(pixelsPerTexel < kLeastUnshrunkScale ? UiTexture::ShrunkSprites : UiTexture::Sprites);
+}
+
 void UiGeometry::Triangle(const Corner& a, const Corner& b, const Corner& c) {
     for (const Corner* corner : {&a, &b, &c})
         vertices_.push_back({corner->position.x, corner->position.y, corner->uv.x, corner->uv.y,
@@ -111,10 +123,16 @@ void UiGeometry::Sliced(const Rect& rect, const SpriteFrame& sprite, float borde
                    sprite.uvMax.x - uvSize.x * sprite.border.z / sprite.size.x, sprite.uvMax.x};
     float vs[4] = {sprite.uvMin.y, sprite.uvMin.y + uvSize.y * sprite.border.y / sprite.size.y,
                    sprite.uvMax.y - uvSize.y * sprite.border.w / sprite.size.y, sprite.uvMax.y};
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-            Quad({xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]},
-                 {us[column], vs[row]}, {us[column + 1], vs[row + 1]});
+    Vector2 texelsPerUv = sprite.size / glm::max(uvSize, Vector2(1e-9f));
+    // The middle first: it is usually stretched, while the borders may be shrunk, so that the
+    // two kinds make two runs rather than three.
+    for (int index : {4, 0, 1, 2, 3, 5, 6, 7, 8}) {
+        int row = index / 3, column = index % 3;
+        Rect piece{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
+        Vector2 uvMin{us[column], vs[row]}, uvMax{us[column + 1], vs[row + 1]};
+        UseSprite(sprite, PixelsPerTexel(piece.size(), (uvMax - uvMin) * texelsPerUv));
+        Quad(piece, uvMin, uvMax);
+    }
 }
 
 // A bar: the part of the rectangle from the origin's edge, `fillAmount` of the way across.

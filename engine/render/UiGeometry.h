@@ -19,7 +19,12 @@ struct UiVertex {
     uint8_t r = 0, g = 0, b = 0, a = 0;  // not premultiplied
 };
 
-enum class UiTexture : uint8_t { Sprites, Glyphs };
+// Sprites drawn at 1/sqrt(2) of their size or more read their first mipmap level whether the
+// mipmaps are used or not (it is the level nearest to such a shrink), so they are read without
+// them, which a software renderer does much faster; only sprites shrunk further, such as icons,
+// read through the mipmaps, as ShrunkSprites.
+enum class UiTexture : uint8_t { Sprites, ShrunkSprites, Glyphs };
+inline constexpr float kLeastUnshrunkScale = 0.70710678f;
 
 struct UiBatch {
     UiTexture texture = UiTexture::Sprites;
@@ -50,6 +55,8 @@ private:
         Vector2 uv;
     };
     void Use(UiTexture texture);
+    // Sprites of one colour join whichever run of sprites is open.
+    void UseSprite(const SpriteFrame& sprite, float pixelsPerTexel);
     void Triangle(const Corner& a, const Corner& b, const Corner& c);
     void Quad(const Rect& rect, Vector2 uvMin, Vector2 uvMax);
     void Sliced(const Rect& rect, const SpriteFrame& sprite, float borderPixels);

@@ -54,10 +54,12 @@ struct UiRenderer::Gl {
     GLuint vertexBuffer = 0;
     GLsizeiptr bufferBytes = 0;
     GLuint spriteTexture = 0;
+    GLuint shrunkSpriteSampler = 0;  // the sprites through their mipmaps
     GLuint glyphTexture = 0;
 
     ~Gl() {
         glDeleteTextures(1, &spriteTexture);
+        glDeleteSamplers(1, &shrunkSpriteSampler);
         glDeleteTextures(1, &glyphTexture);
         glDeleteBuffers(1, &vertexBuffer);
         glDeleteVertexArrays(1, &vertexArray);
@@ -127,12 +129,18 @@ void UiRenderer::Gl::MakeTextures(const SpriteAtlas& sprites, const FontAtlas& f
     glGenTextures(1, &spriteTexture);
     glBindTexture(GL_TEXTURE_2D, spriteTexture);
     UploadRgbaWithMipmaps(sprites.width(), sprites.height(), sprites.pixels());
-    // Sprites are drawn at or near a whole level (two texels a unit, at scale 1 or 2): one level
-    // read bilinearly looks the same as two blended, at half the reads.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    // Read without the mipmaps unless shrunk (see UiTexture).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Sprites are shrunk to about a whole level (two texels a unit, at scale 1 or 2): one level
+    // read bilinearly looks the same as two blended, at half the reads.
+    glGenSamplers(1, &shrunkSpriteSampler);
+    glSamplerParameteri(shrunkSpriteSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glSamplerParameteri(shrunkSpriteSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(shrunkSpriteSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(shrunkSpriteSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     // One byte of coverage a texel, read as premultiplied white.
     glGenTextures(1, &glyphTexture);
@@ -263,11 +271,13 @@ void UiRenderer::Draw() {
     glActiveTexture(GL_TEXTURE0);
     for (const UiBatch& batch : geometry_.batches()) {
         if (batch.vertexCount == 0) continue;
-        glBindTexture(GL_TEXTURE_2D,
-                      batch.texture == UiTexture::Sprites ? gl_->spriteTexture : gl_->glyphTexture);
+        bool glyphs = batch.texture == UiTexture::Glyphs;
+        glBindTexture(GL_TEXTURE_2D, glyphs ? gl_->glyphTexture : gl_->spriteTexture);
+        glBindSampler(0, batch.texture == UiTexture::ShrunkSprites ? gl_->shrunkSpriteSampler : 0);
         glDrawArrays(GL_TRIANGLES, batch.firstVertex, batch.vertexCount);
         ++stats_.drawCalls;
     }
+    glBindSampler(0, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindVertexArray(0);
     glDisable(GL_BLEND);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using namespace engine;
 
@@ -119,7 +120,7 @@ TEST(UiGeometry, SlicedSpritesKeepTheirCorners) {
     item.color = {1, 1, 1, 1};
     geometry.AddImage(item, WholeSprite(Vector4(16)), 0.5f);  // 8 pixels of border
     ASSERT_EQ(geometry.vertexCount(), 9u * 6);
-    const UiVertex& corner = geometry.vertices()[2];  // lower-left piece, upper-right corner
+    const UiVertex& corner = geometry.vertices()[8];  // lower-left piece (after the middle one)
     EXPECT_FLOAT_EQ(corner.x, 8);
     EXPECT_FLOAT_EQ(corner.y, 8);
     EXPECT_FLOAT_EQ(corner.u, 0.25f);
@@ -128,6 +129,7 @@ TEST(UiGeometry, SlicedSpritesKeepTheirCorners) {
     geometry.Clear();
     item.rect = {0, 0, 10, 100};
     geometry.AddImage(item, WholeSprite(Vector4(16)), 0.5f);
+    // No room is left for the middle piece, so the lower-left one comes first.
     EXPECT_FLOAT_EQ(geometry.vertices()[2].x, 5);
     EXPECT_FLOAT_EQ(geometry.vertices()[2].y, 8);
     EXPECT_NEAR(Area(geometry), 10 * 100, 1e-3);
@@ -145,6 +147,54 @@ TEST(UiGeometry, RotationTurnsAboutThePivotAnticlockwise) {
     for (size_t i = needle; i < geometry.vertexCount(); ++i)
         lowestX = std::min(lowestX, geometry.vertices()[i].x);
     EXPECT_NEAR(lowestX, 51, 1e-3);  // now pointing left
+}
+
+struct ShrinkCase {
+    const char* name;
+    Rect rect;  // of a 64 x 64 texel sprite
+    UiTexture read;
+};
+
+class SpriteShrinkTest : public testing::TestWithParam<ShrinkCase> {};
+
+// Drawn at 1/sqrt(2) of its size or more, a sprite reads its first mipmap level through the
+// mipmaps or without them alike, so it is read without.
+TEST_P(SpriteShrinkTest, OnlySpritesShrunkPastTheFirstLevelReadTheMipmaps) {
+    UiGeometry geometry;
+    UiDrawItem item;
+    item.rect = GetParam().rect;
+    geometry.AddImage(item, WholeSprite(), 1);
+    ASSERT_EQ(geometry.batches().size(), 1u);
+    EXPECT_EQ(geometry.batches()[0].texture, GetParam().read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SpriteShrinkTest,
+    testing::Values(ShrinkCase{"Stretched", {0, 0, 200, 200}, UiTexture::Sprites},
+                    ShrinkCase{"AtItsSize", {0, 0, 64, 64}, UiTexture::Sprites},
+                    ShrinkCase{"JustAboveTheLevel", {0, 0, 46, 46}, UiTexture::Sprites},
+                    ShrinkCase{"JustBelowTheLevel", {0, 0, 45, 45}, UiTexture::ShrunkSprites},
+                    ShrinkCase{"AnIcon", {0, 0, 20, 20}, UiTexture::ShrunkSprites},
+                    ShrinkCase{"ShrunkOneWayOnly", {0, 0, 300, 16}, UiTexture::ShrunkSprites}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A panel's middle is stretched while its corners shrink with the borders: two runs, the
+// middle's first, however many pieces each holds.
+TEST(UiGeometry, ASlicedPanelReadsItsShrunkBordersThroughTheMipmaps) {
+    UiGeometry geometry;
+    UiDrawItem item;
+    item.rect = {0, 0, 300, 100};
+    geometry.AddImage(item, WholeSprite(Vector4(16)), 0.5f);
+    ASSERT_EQ(geometry.batches().size(), 2u);
+    EXPECT_EQ(geometry.batches()[0].texture, UiTexture::Sprites);
+    EXPECT_EQ(geometry.batches()[0].vertexCount, 6);
+    EXPECT_EQ(geometry.batches()[1].texture, UiTexture::ShrunkSprites);
+    EXPECT_EQ(geometry.batches()[1].vertexCount, 8 * 6);
+
+    geometry.Clear();
+    geometry.AddImage(item, WholeSprite(Vector4(16)), 1.0f);  // borders at their size
+    ASSERT_EQ(geometry.batches().size(), 1u);
+    EXPECT_EQ(geometry.batches()[0].texture, UiTexture::Sprites);
 }
 
 TEST(UiGeometry, ConsecutiveDrawsOfOneTextureShareARun) {

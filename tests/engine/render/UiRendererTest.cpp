@@ -305,17 +305,19 @@ TEST_F(UiRendererTest, RotatedImageTurnsAboutItsPivot) {
     EXPECT_FALSE(Lit(At(image, 240, 60)));
 }
 
-// Images of one texture share a draw call; text in between starts another.
+// Images read alike share a draw call, solid ones joining any run of sprites; text in between
+// starts another, and so does a sprite drawn large after shrunk ones.
 TEST_F(UiRendererTest, ImagesAreBatchedUntilTheTextureChanges) {
     GameObject* canvas = MakeCanvas();
     for (int i = 0; i < 10; ++i)
-        MakeWidget(canvas, {i * 30.0f, 0, 20, 20})->sprite = i % 2 ? "star" : "";
+        MakeWidget(canvas, {i * 30.0f, 0, 20, 20})->sprite = i % 2 ? "" : "star";
     DrawFrame();
     EXPECT_EQ(ui.lastFrame().drawCalls, 1);
     MakeText(canvas, {0, 100, 200, 40}, "LIVES");
     MakeWidget(canvas, {250, 200, 20, 20});
+    MakeWidget(canvas, {0, 150, 300, 80})->sprite = "star";
     DrawFrame();
-    EXPECT_EQ(ui.lastFrame().drawCalls, 3);
+    EXPECT_EQ(ui.lastFrame().drawCalls, 4);
 }
 
 // Half way through, the fade's colour covers everything: canvases of any order and the Gui.
