@@ -195,13 +195,18 @@ INSTANTIATE_TEST_SUITE_P(Distances, FogTest,
                                          FogCase{"FogOffKeepsTheColour", 150, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RenderTest, FogHalfwayBlendsHalfway) {
-    RenderSettings& look = renderer.settings();
+// Fog to green from `start` to `end` metres and no light, so that glowing shapes show their
+// glow and the fog alone.
+void FogGreenInTheDark(RenderSettings& look, float start, float end) {
     look.fogColor = kGreen;
-    look.fogStart = 0;
-    look.fogEnd = 10;
+    look.fogStart = start;
+    look.fogEnd = end;
     look.sunIntensity = 0;
     look.ambientSkyColor = look.ambientGroundColor = Color{0, 0, 0, 1};
+}
+
+TEST_F(RenderTest, FogHalfwayBlendsHalfway) {
+    FogGreenInTheDark(renderer.settings(), 0, 10);
     AddCamera();
     // The front face of a flat glowing box, 5 m from the camera.
     MeshRenderer* box = AddShape(MeshShape::Box, {0, 0, 0.5f}, Color{0, 0, 0, 1});
@@ -226,12 +231,7 @@ class FloorFogTest : public RenderTest, public testing::WithParamInterface<Floor
 // corners the floor under the camera would be all fog).
 TEST_P(FloorFogTest, EachRowShowsTheFogOfItsDistance) {
     const FloorFogCase& c = GetParam();
-    RenderSettings& look = renderer.settings();
-    look.fogColor = kGreen;
-    look.fogStart = 20;
-    look.fogEnd = 100;
-    look.sunIntensity = 0;
-    look.ambientSkyColor = look.ambientGroundColor = Color{0, 0, 0, 1};
+    FogGreenInTheDark(renderer.settings(), 20, 100);
     constexpr float kEyeHeight = 5;
     Camera* camera = AddCamera(CameraClearFlags::SolidColor, kBlue, {0, kEyeHeight, 0});
     camera->farClipPlane = 1000;
