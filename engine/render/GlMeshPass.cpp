@@ -99,6 +99,8 @@ void MeshPass::Gather(const FrameView& view, const Frustum& frustum,
     opaqueInstances_.clear();
     transparentInstances_.clear();
     opaque_.clear();
+    piecedInstances_.clear();
+    pieceRuns_.clear();
     transparentKeys_.clear();
     for (const MeshRenderer* renderer : MeshRenderer::allRenderers()) {
         glm::mat4 model = renderer->transform().localToWorldMatrix();
@@ -125,6 +127,8 @@ void MeshPass::Gather(const FrameView& view, const Frustum& frustum,
                                    static_cast<int>(transparentInstances_.size())});
             transparentInstances_.push_back(instance);
             transparentKeys_.push_back(key);
+        } else if (!slots_[slot].pieces.empty()) {
+            GatherPieces(key, instance, frustum);
         } else {
             opaque_.push_back({key, static_cast<uint32_t>(opaqueInstances_.size())});
             opaqueInstances_.push_back(instance);
@@ -132,14 +136,37 @@ void MeshPass::Gather(const FrameView& view, const Frustum& frustum,
     }
     std::sort(opaque_.begin(), opaque_.end(),
               [](const Batch& a, const Batch& b) { return a.key < b.key; });
-    // The opaque instances in batch order, then the see-through ones.
+    for (const Program& program : programs_)
+        SetFrameUniforms(program, view);
+    UploadInstances();
+}
+
+// A mesh in pieces is drawn where its pieces are in view, a run of neighbours at a time.
+void MeshPass::GatherPieces(uint32_t key, const Instance& instance, const Frustum& frustum) {
+    auto index = static_cast<uint32_t>(piecedInstances_.size());
+    piecedInstances_.push_back(instance);
+    float scale = MaxScale(instance.model);
+    bool firstOfShape = true;
+    for (const MeshPiece& piece : slots_[key >> kSlotShift].pieces) {
+        Vector3 centre = Vector3(instance.model * glm::vec4(piece.centre, 1.0f));
+        if (!frustum.Touches(centre, piece.radius * scale)) continue;
+        PieceRun* last = pieceRuns_.empty() ? nullptr : &pieceRuns_.back();
+        if (last && last->instance == index && last->first + last->count == piece.first) {
+            last->count += piece.count;
+            continue;
+        }
+        pieceRuns_.push_back({key, index, piece.first, piece.count, firstOfShape});
+        firstOfShape = false;
+    }
+}
+
+// The opaque instances in batch order, the pieced ones, then the see-through ones.
+void MeshPass::UploadInstances() {
     upload_.clear();
     for (const Batch& batch : opaque_)
         upload_.push_back(opaqueInstances_[batch.instance]);
+    upload_.insert(upload_.end(), piecedInstances_.begin(), piecedInstances_.end());
     upload_.insert(upload_.end(), transparentInstances_.begin(), transparentInstances_.end());
-
-    for (const Program& program : programs_)
-        SetFrameUniforms(program, view);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     size_t bytes = upload_.size() * sizeof(Instance);
     if (upload_.size() > instanceCapacity_) {
@@ -160,6 +187,8 @@ void MeshPass::DrawOpaque(RenderStats& stats) {
         Draw(opaque_[run].key, static_cast<uint32_t>(run), static_cast<int>(end - run), stats);
         run = end;
     }
+    for (const PieceRun& run : pieceRuns_)
+        Draw(run, stats);
 }
 
 void MeshPass::DrawTransparent(int instance, RenderStats& stats) {
@@ -167,7 +196,8 @@ void MeshPass::DrawTransparent(int instance, RenderStats& stats) {
     // The framebuffer's alpha stays opaque, so that a screenshot or a compositor sees no holes.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    Draw(transparentKeys_[instance], static_cast<uint32_t>(opaque_.size() + instance), 1, stats);
+    auto first = static_cast<uint32_t>(opaque_.size() + piecedInstances_.size() + instance);
+    Draw(transparentKeys_[instance], first, 1, stats);
 }
 
 void MeshPass::ForgetUnusedMeshes() {
@@ -280,6 +310,7 @@ int MeshPass::UploadMesh(const std::shared_ptr<const Mesh>& mesh) {
     slot.source = mesh;
     slot.count = static_cast<int>(mesh->vertices().size());
     slot.longestEdge = LongestEdge(mesh->vertices());
+    slot.pieces = mesh->pieces();
     glGenBuffers(1, &slot.vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, slot.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER,
@@ -328,7 +359,7 @@ void MeshPass::UseProgramFor(uint32_t key) {
     glUseProgram(programs_[ProgramIndex(patterned, key & kFogPerPixelBit)].id);
 }
 
-void MeshPass::Draw(uint32_t key, uint32_t firstInstance, int instances, RenderStats& stats) {
+void MeshPass::Bind(uint32_t key, uint32_t firstInstance) {
     const MeshSlot& slot = slots_[key >> kSlotShift];
     UseProgramFor(key);
     glBindVertexArray(slot.vertexArray);
@@ -352,10 +383,24 @@ void MeshPass::Draw(uint32_t key, uint32_t firstInstance, int instances, RenderS
     glBindTexture(GL_TEXTURE_2D, patterns_[PatternOf(key)]);
     // A mirroring placement turns the winding over.
     glFrontFace(key & 1 ? GL_CCW : GL_CW);
+}
+
+void MeshPass::Draw(uint32_t key, uint32_t firstInstance, int instances, RenderStats& stats) {
+    const MeshSlot& slot = slots_[key >> kSlotShift];
+    Bind(key, firstInstance);
     glDrawArraysInstanced(GL_TRIANGLES, slot.first, slot.count, instances);
     ++stats.drawCalls;
     stats.shapes += instances;
     stats.meshVertices += slot.count * instances;
+}
+
+void MeshPass::Draw(const PieceRun& run, RenderStats& stats) {
+    Bind(run.key, static_cast<uint32_t>(opaque_.size() + run.instance));
+    glDrawArraysInstanced(GL_TRIANGLES, slots_[run.key >> kSlotShift].first + run.first, run.count,
+                          1);
+    ++stats.drawCalls;
+    stats.shapes += run.firstOfShape ? 1 : 0;
+    stats.meshVertices += run.count;
 }
 
 uint32_t MeshPass::KeyOf(int slot, bool fogPerPixel, int pattern, bool mirrored) {

@@ -6,6 +6,7 @@
 
 #include "engine/render/GlFrame.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/PrimitiveMeshes.h"
 
 #include <cstdint>
@@ -15,7 +16,6 @@
 #include <vector>
 
 namespace engine {
-class Mesh;
 class MeshRenderer;
 }  // namespace engine
 
@@ -55,10 +55,18 @@ private:
         int count = 0;
         float longestEdge = 0;             // of its triangles, in the mesh's own units
         std::weak_ptr<const Mesh> source;  // empty for built-in shapes
+        std::vector<MeshPiece> pieces;     // of a mesh built in pieces
     };
     struct Batch {
         uint32_t key;  // mesh slot, fog, pattern and mirroring: what one draw call can share
         uint32_t instance;
+    };
+    // Pieces in view that follow each other in a mesh built in pieces, drawn in one call.
+    struct PieceRun {
+        uint32_t key;
+        uint32_t instance;  // of piecedInstances_
+        int first, count;   // vertices, from the mesh's first
+        bool firstOfShape;
     };
 
     struct Uniforms {
@@ -88,7 +96,12 @@ private:
     static bool ShowsSmall(const FrameView& view, const Vector3& centre, float radius);
     int UploadMesh(const std::shared_ptr<const Mesh>& mesh);
     unsigned MakeVertexArray(unsigned vertexBuffer);
+    void GatherPieces(uint32_t key, const Instance& instance, const Frustum& frustum);
+    void UploadInstances();
+    // Program, vertices, instances from `firstInstance` on, pattern and winding for `key`.
+    void Bind(uint32_t key, uint32_t firstInstance);
     void Draw(uint32_t key, uint32_t firstInstance, int instances, RenderStats& stats);
+    void Draw(const PieceRun& run, RenderStats& stats);
     static uint32_t KeyOf(int slot, bool fogPerPixel, int pattern, bool mirrored);
 
     Program programs_[4];  // by ProgramIndex
@@ -104,6 +117,8 @@ private:
     std::vector<Instance> opaqueInstances_;
     std::vector<Instance> transparentInstances_;
     std::vector<Batch> opaque_;
+    std::vector<Instance> piecedInstances_;  // opaque, drawn by pieceRuns_
+    std::vector<PieceRun> pieceRuns_;
     std::vector<uint32_t> transparentKeys_;  // of transparentInstances_, one each
     std::vector<Instance> upload_;
     size_t instanceCapacity_ = 0;

@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 
@@ -14,16 +15,37 @@ uint64_t NextMeshId() {
 
 }  // namespace
 
-Mesh::Mesh(std::vector<MeshVertex> vertices) : vertices_(std::move(vertices)), id_(NextMeshId()) {
+Mesh::Mesh(std::vector<MeshVertex> vertices, const std::vector<int>& pieceStarts)
+    : vertices_(std::move(vertices)), id_(NextMeshId()) {
     if (vertices_.empty()) return;
-    boundsMin_ = boundsMax_ = vertices_.front().position;
-    for (const MeshVertex& vertex : vertices_) {
-        boundsMin_ = glm::min(boundsMin_, vertex.position);
-        boundsMax_ = glm::max(boundsMax_, vertex.position);
+    Bounds whole = BoundsOf(0, static_cast<int>(vertices_.size()));
+    boundsMin_ = whole.boundsMin;
+    boundsMax_ = whole.boundsMax;
+    boundsRadius_ = whole.piece.radius;
+    if (pieceStarts.empty()) return;
+    int first = 0;
+    auto close = [&](int end) {
+        if (end > first) pieces_.push_back(BoundsOf(first, end).piece);
+        first = end;
+    };
+    for (int start : pieceStarts)
+        close(std::clamp(start, first, static_cast<int>(vertices_.size())));
+    close(static_cast<int>(vertices_.size()));
+    if (pieces_.size() < 2) pieces_.clear();
+}
+
+Mesh::Bounds Mesh::BoundsOf(int first, int end) const {
+    Bounds bounds;
+    bounds.boundsMin = bounds.boundsMax = vertices_[first].position;
+    for (int i = first; i < end; ++i) {
+        bounds.boundsMin = glm::min(bounds.boundsMin, vertices_[i].position);
+        bounds.boundsMax = glm::max(bounds.boundsMax, vertices_[i].position);
     }
-    Vector3 centre = boundsCentre();
-    for (const MeshVertex& vertex : vertices_)
-        boundsRadius_ = std::max(boundsRadius_, glm::length(vertex.position - centre));
+    bounds.piece = {first, end - first, (bounds.boundsMin + bounds.boundsMax) * 0.5f, 0};
+    for (int i = first; i < end; ++i)
+        bounds.piece.radius =
+            std::max(bounds.piece.radius, glm::length(vertices_[i].position - bounds.piece.centre));
+    return bounds;
 }
 
 const std::vector<MeshVertex>& SharedMeshShape(MeshShape shape, MeshDetail detail) {
@@ -84,9 +106,15 @@ MeshBuilder& MeshBuilder::AddTriangle(const Vector3& a, const Vector3& b, const 
     return *this;
 }
 
+MeshBuilder& MeshBuilder::StartPiece() {
+    if (!vertices_.empty()) pieceStarts_.push_back(static_cast<int>(vertices_.size()));
+    return *this;
+}
+
 std::shared_ptr<const Mesh> MeshBuilder::Build() {
-    auto mesh = std::make_shared<const Mesh>(std::move(vertices_));
+    auto mesh = std::make_shared<const Mesh>(std::move(vertices_), pieceStarts_);
     vertices_.clear();
+    pieceStarts_.clear();
     return mesh;
 }
 

@@ -17,10 +17,20 @@
 
 namespace engine {
 
+// A run of a mesh's vertices that lies together, with the sphere around it: a large mesh built
+// in pieces (a terrain's patches) is drawn only where a piece is in view.
+struct MeshPiece {
+    int first = 0;
+    int count = 0;
+    Vector3 centre{0, 0, 0};
+    float radius = 0;
+};
+
 class Mesh {
 public:
     // Three vertices per triangle, wound as the built-in shapes are (clockwise from outside).
-    explicit Mesh(std::vector<MeshVertex> vertices);
+    // `pieceStarts` lists the first vertex of each piece after the first (none: one piece).
+    explicit Mesh(std::vector<MeshVertex> vertices, const std::vector<int>& pieceStarts = {});
 
     const std::vector<MeshVertex>& vertices() const { return vertices_; }
     size_t triangleCount() const { return vertices_.size() / 3; }
@@ -29,14 +39,23 @@ public:
     const Vector3& boundsMax() const { return boundsMax_; }
     Vector3 boundsCentre() const { return (boundsMin_ + boundsMax_) * 0.5f; }
     float boundsRadius() const { return boundsRadius_; }
+    // Empty for a mesh in one piece; otherwise the pieces in order, covering every vertex.
+    const std::vector<MeshPiece>& pieces() const { return pieces_; }
     // Unique for the run: what the renderer's uploaded copies are keyed by.
     uint64_t id() const { return id_; }
 
 private:
+    struct Bounds {
+        Vector3 boundsMin, boundsMax;
+        MeshPiece piece;
+    };
+    Bounds BoundsOf(int first, int end) const;
+
     std::vector<MeshVertex> vertices_;
     Vector3 boundsMin_{0, 0, 0};
     Vector3 boundsMax_{0, 0, 0};
     float boundsRadius_ = 0;
+    std::vector<MeshPiece> pieces_;
     uint64_t id_;
 };
 
@@ -67,6 +86,9 @@ public:
     MeshBuilder& AddTriangle(const Vector3& a, const Vector3& b, const Vector3& c,
                              const Color& color, const Color& emissive = Color{0, 0, 0, 1});
 
+    // What is added from here on makes a new piece of the mesh (see MeshPiece).
+    MeshBuilder& StartPiece();
+
     size_t vertexCount() const { return vertices_.size(); }
     // The mesh of everything added so far; the builder is empty afterwards.
     std::shared_ptr<const Mesh> Build();
@@ -74,6 +96,7 @@ public:
 private:
     MeshDetail detail_;
     std::vector<MeshVertex> vertices_;
+    std::vector<int> pieceStarts_;
 };
 
 }  // namespace engine

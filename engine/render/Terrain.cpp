@@ -15,6 +15,9 @@ namespace engine {
 namespace {
 
 constexpr int kMaxSamples = 1025;  // per side: a million triangles is already far too many
+// Cells a side of a patch: each patch is a piece of the mesh, so that a camera low over a large
+// terrain draws only the patches in view.
+constexpr int kPatchCells = 8;
 
 }  // namespace
 
@@ -34,6 +37,9 @@ void Terrain::Reflect(TypeBuilder<Terrain>& type) {
         .Field("grassColor", &Terrain::grassColor)
         .Field("rockColor", &Terrain::rockColor)
         .Field("snowColor", &Terrain::snowColor)
+        .Field("water", &Terrain::water)
+        .Field("waterHeight", &Terrain::waterHeight)
+        .Field("waterColor", &Terrain::waterColor)
         .Method("Rebuild", &Terrain::Rebuild);
 }
 
@@ -53,21 +59,13 @@ void Terrain::Rebuild() {
     if (!CheckGrid()) return;
     if (heights.empty()) GenerateHills();
     MeshBuilder builder;
-    float cellX = size.x / static_cast<float>(samplesX - 1);
-    float cellZ = size.z / static_cast<float>(samplesZ - 1);
-    auto corner = [&](int x, int z) { return Vector3{x * cellX, HeightAt(x, z), z * cellZ}; };
-    auto addFacingUp = [&](Vector3 a, Vector3 b, Vector3 c) {
-        Vector3 normal = glm::cross(b - a, c - a);
-        if (normal.y < 0) std::swap(b, c);
-        float slope = std::acos(std::clamp(std::abs(glm::normalize(normal).y), 0.0f, 1.0f));
-        builder.AddTriangle(a, b, c, BandColor((a.y + b.y + c.y) / 3, slope * Mathf::Rad2Deg));
-    };
-    // Each cell is split along the diagonal from its (0, 0) corner to its (1, 1) corner, the
-    // split SampleHeight follows.
-    for (int z = 0; z + 1 < samplesZ; ++z) {
-        for (int x = 0; x + 1 < samplesX; ++x) {
-            addFacingUp(corner(x, z), corner(x + 1, z), corner(x + 1, z + 1));
-            addFacingUp(corner(x, z), corner(x + 1, z + 1), corner(x, z + 1));
+    for (int z = 0; z + 1 < samplesZ; z += kPatchCells) {
+        for (int x = 0; x + 1 < samplesX; x += kPatchCells) {
+            Patch patch{x, z, std::min(x + kPatchCells, samplesX - 1),
+                        std::min(z + kPatchCells, samplesZ - 1)};
+            builder.StartPiece();
+            AddGround(builder, patch);
+            if (water) AddWater(builder, patch);
         }
     }
     ShowMesh(builder.Build());
@@ -140,6 +138,44 @@ void Terrain::GenerateHills() {
                           0.25f * ValueNoise(u * 2.1f, v * 2.1f, noiseSeed + 1) +
                           0.10f * ValueNoise(u * 4.3f, v * 4.3f, noiseSeed + 2);
             heights[static_cast<size_t>(z) * samplesX + x] = hills * hillHeight;
+        }
+    }
+}
+
+void Terrain::AddGround(MeshBuilder& builder, const Patch& patch) const {
+    float cellX = size.x / static_cast<float>(samplesX - 1);
+    float cellZ = size.z / static_cast<float>(samplesZ - 1);
+    auto corner = [&](int x, int z) { return Vector3{x * cellX, HeightAt(x, z), z * cellZ}; };
+    auto addFacingUp = [&](Vector3 a, Vector3 b, Vector3 c) {
+        Vector3 normal = glm::cross(b - a, c - a);
+        if (normal.y < 0) std::swap(b, c);
+        float slope = std::acos(std::clamp(std::abs(glm::normalize(normal).y), 0.0f, 1.0f));
+        builder.AddTriangle(a, b, c, BandColor((a.y + b.y + c.y) / 3, slope * Mathf::Rad2Deg));
+    };
+    // Each cell is split along the diagonal from its (0, 0) corner to its (1, 1) corner, the
+    // split SampleHeight follows.
+    for (int z = patch.z; z < patch.endZ; ++z) {
+        for (int x = patch.x; x < patch.endX; ++x) {
+            addFacingUp(corner(x, z), corner(x + 1, z), corner(x + 1, z + 1));
+            addFacingUp(corner(x, z), corner(x + 1, z + 1), corner(x, z + 1));
+        }
+    }
+}
+
+// A cell is wet when any of its corners is below the water: wherever the ground dips under the
+// surface, the triangle there has such a corner, so the water shows everywhere it should.
+void Terrain::AddWater(MeshBuilder& builder, const Patch& patch) const {
+    float cellX = size.x / static_cast<float>(samplesX - 1);
+    float cellZ = size.z / static_cast<float>(samplesZ - 1);
+    auto at = [&](int x, int z) { return Vector3{x * cellX, waterHeight, z * cellZ}; };
+    for (int z = patch.z; z < patch.endZ; ++z) {
+        for (int x = patch.x; x < patch.endX; ++x) {
+            float lowest = std::min(
+                {HeightAt(x, z), HeightAt(x + 1, z), HeightAt(x, z + 1), HeightAt(x + 1, z + 1)});
+            if (lowest >= waterHeight) continue;
+            // Clockwise seen from above, as the ground's triangles are.
+            builder.AddTriangle(at(x, z), at(x + 1, z + 1), at(x + 1, z), waterColor);
+            builder.AddTriangle(at(x, z), at(x, z + 1), at(x + 1, z + 1), waterColor);
         }
     }
 }

@@ -6,7 +6,12 @@
 //
 // Each triangle is coloured by the height of its centre, in bands from sand by the water up
 // through grass and rock to snow; slopes steeper than rockSlope show bare rock. The mesh is
-// drawn by the MeshRenderer on the same object (added when there is none).
+// drawn by the MeshRenderer on the same object (added when there is none), in patches that are
+// each drawn only while in view.
+//
+// With `water` on, the mesh also holds a flat water surface at waterHeight over just the cells
+// that dip below it: a river or a lake without a sea-wide plane under the ground, whose every
+// hidden pixel a software renderer would still rasterise.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -20,6 +25,7 @@ namespace engine {
 template <class T>
 class EnabledList;
 class Mesh;
+class MeshBuilder;
 
 class Terrain : public Behaviour {
 public:
@@ -42,6 +48,9 @@ public:
     Color grassColor{0.37f, 0.63f, 0.29f, 1};
     Color rockColor{0.52f, 0.48f, 0.44f, 1};
     Color snowColor{0.95f, 0.96f, 0.98f, 1};
+    bool water = false;
+    float waterHeight = 0;  // metres above the object
+    Color waterColor{0.24f, 0.56f, 0.69f, 1};
 
     static void Reflect(TypeBuilder<Terrain>& type);
 
@@ -65,6 +74,12 @@ public:
 private:
     bool CheckGrid();
     void ShowMesh(std::shared_ptr<const Mesh> mesh);
+    struct Patch {
+        int x, z;        // its first cell
+        int endX, endZ;  // one past its last
+    };
+    void AddGround(MeshBuilder& builder, const Patch& patch) const;
+    void AddWater(MeshBuilder& builder, const Patch& patch) const;
     void GenerateHills();
     float LocalHeight(float x, float z) const;
 

@@ -44,6 +44,35 @@ TEST(MeshBuilderTest, EveryMeshHasItsOwnId) {
     EXPECT_EQ(a->vertices()[0].normal, (Vector3{0, 0, -1})) << "clockwise as seen from -Z";
 }
 
+TEST(MeshBuilderTest, PiecesCoverTheVerticesInOrderEachWithItsOwnBounds) {
+    MeshBuilder builder;
+    EXPECT_TRUE(builder.AddTriangle({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 1, 1})
+                    .Build()
+                    ->pieces()
+                    .empty())
+        << "one piece unless asked for more";
+
+    builder.StartPiece();  // before anything: no empty piece
+    builder.AddTriangle({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 1, 1});
+    builder.StartPiece();
+    builder.AddTriangle({100, 0, 0}, {100, 1, 0}, {101, 0, 0}, {1, 1, 1, 1});
+    builder.AddTriangle({100, 0, 2}, {100, 1, 2}, {101, 0, 2}, {1, 1, 1, 1});
+    builder.StartPiece();  // after everything: nothing follows
+    auto mesh = builder.Build();
+    ASSERT_EQ(mesh->pieces().size(), 2u);
+    const MeshPiece &near = mesh->pieces()[0], &far = mesh->pieces()[1];
+    EXPECT_EQ(near.first, 0);
+    EXPECT_EQ(near.count, 3);
+    EXPECT_EQ(far.first, 3);
+    EXPECT_EQ(far.count, 6);
+    for (const MeshPiece& piece : mesh->pieces())
+        for (int i = piece.first; i < piece.first + piece.count; ++i)
+            EXPECT_LE(glm::distance(mesh->vertices()[i].position, piece.centre),
+                      piece.radius + 1e-4f);
+    EXPECT_LT(far.radius, 2) << "around its own corners, not the whole mesh's";
+    EXPECT_GT(mesh->boundsRadius(), 50);
+}
+
 class ModelRendererTest : public testing_support::EngineTest {
 protected:
     ModelRendererTest() { RegisterRenderTypes(engine->types()); }

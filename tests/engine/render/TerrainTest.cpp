@@ -1,6 +1,7 @@
 // Height-field terrain: heights where the triangles are, colour bands, content errors, and
 // what a camera sees of it.
 
+#include <array>
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Terrain.h"
@@ -92,6 +93,87 @@ TEST_F(TerrainTest, EachTriangleCarriesTheColourOfItsBand) {
     }
     EXPECT_EQ(sand, 4);
     EXPECT_EQ(snow, 4);
+}
+
+TEST_F(TerrainTest, WaterLiesOnlyOverTheCellsThatDipBelowIt) {
+    // Three cells in a row, 10 m each; a gully along the second sample line wets the first two.
+    Terrain* terrain = AddTerrain(4, 2, {30, 0, 10}, {5, 0, 5, 5, 5, 0, 5, 5});
+    auto waterTriangles = [terrain] {
+        std::vector<std::array<MeshVertex, 3>> found;
+        const auto& vertices = terrain->GetComponent<MeshRenderer>()->sharedMesh->vertices();
+        for (size_t i = 0; i + 2 < vertices.size(); i += 3)
+            if (vertices[i].color == Color32::From(terrain->waterColor))
+                found.push_back({vertices[i], vertices[i + 1], vertices[i + 2]});
+        return found;
+    };
+    EXPECT_TRUE(waterTriangles().empty()) << "no water unless asked for";
+
+    terrain->water = true;
+    terrain->waterHeight = 1;
+    terrain->Rebuild();
+    auto found = waterTriangles();
+    ASSERT_EQ(found.size(), 4u) << "two triangles for each of the two wet cells";
+    for (const auto& triangle : found)
+        for (const MeshVertex& corner : triangle) {
+            EXPECT_EQ(corner.position.y, 1.0f);
+            EXPECT_LE(corner.position.x, 20.0f) << "the dry third cell has none";
+            EXPECT_GT(corner.normal.y, 0.99f) << "seen from above";
+        }
+
+    terrain->waterHeight = -1;  // the gully's floor is above it
+    terrain->Rebuild();
+    EXPECT_TRUE(waterTriangles().empty());
+}
+
+// From above, the gully shows the water and the banks either side show the ground.
+TEST_F(RenderTest, TerrainWaterShowsInTheGullyFromAbove) {
+    RenderSettings& look = renderer.settings();
+    look.sunDirection = {0, -1, 0};
+    look.fog = false;
+    AddCamera(CameraClearFlags::SolidColor, kBlue, {30, 40, 10}, {90, 0, 0});
+    GameObject* object = Create("Ground");
+    object->SetActive(false);
+    auto* terrain = object->AddComponent<Terrain>();
+    terrain->samplesX = 4;
+    terrain->samplesZ = 2;
+    terrain->size = {60, 0, 20};
+    terrain->heights = {4, -3, -3, 4, 4, -3, -3, 4};  // the water's edges at x = 11 and 49 m
+    terrain->rockSlope = 90;
+    terrain->water = true;
+    terrain->waterColor = {1, 0, 0, 1};
+    object->SetActive(true);
+    RgbImage image = DrawFrame();
+    Rgb middle = image.At(kWidth / 2, kHeight / 2);
+    EXPECT_TRUE(middle.r > 150 && middle.g < 40 && middle.b < 40) << testing::PrintToString(middle);
+    for (int x : {kWidth / 2 - 120, kWidth / 2 + 120}) {  // 23 m either side
+        Rgb bank = image.At(x, kHeight / 2);
+        EXPECT_GT(bank.g, bank.r) << "ground, not water, at x " << x << ": "
+                                  << testing::PrintToString(bank);
+    }
+}
+
+// Standing in the middle of a 320 m square of 8 x 8-cell patches, looking across the far half:
+// the patches behind are not drawn, those in view in a row are drawn together.
+TEST_F(RenderTest, ATerrainDrawsOnlyThePatchesInView) {
+    renderer.settings().fog = false;
+    AddCamera(CameraClearFlags::SolidColor, kBlue, {40, 10, 200}, {20, 0, 0});
+    GameObject* object = Create("Ground");
+    object->SetActive(false);
+    auto* terrain = object->AddComponent<Terrain>();
+    terrain->size = {320, 0, 320};
+    terrain->heights.assign(33 * 33, 0.0f);
+    object->SetActive(true);
+    ASSERT_EQ(terrain->GetComponent<MeshRenderer>()->sharedMesh->pieces().size(), 16u);
+    const int allVertices = 32 * 32 * 6;
+
+    RgbImage image = DrawFrame();
+    Rgb ground = Centre(image);
+    EXPECT_TRUE(ground.r > ground.b + 40) << "sand ahead: " << testing::PrintToString(ground);
+    const RenderStats& drawn = renderer.lastFrame();
+    EXPECT_GT(drawn.meshVertices, 0);
+    EXPECT_LE(drawn.meshVertices, allVertices / 2) << "the two rows of patches behind are left out";
+    EXPECT_LE(drawn.drawCalls, 2) << "a call for each row in view at most";
+    EXPECT_EQ(drawn.shapes, 1);
 }
 
 TEST_F(TerrainTest, HeightsOfTheWrongLengthAreAnErrorAndLeaveTheGroundFlat) {
