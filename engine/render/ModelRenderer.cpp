@@ -20,8 +20,8 @@ struct ModelMeshes {
 };
 
 // The parts, exactly (every float to the bit), as a key.
-std::string KeyOf(const std::vector<ModelPart>& parts) {
-    std::string key;
+std::string KeyOf(const std::vector<ModelPart>& parts, bool coarse) {
+    std::string key(1, coarse ? 'c' : 'f');
     auto add = [&key](float value) {
         uint32_t bits = std::bit_cast<uint32_t>(value);
         key.append(reinterpret_cast<const char*>(&bits), sizeof bits);
@@ -55,7 +55,7 @@ void ReadKey(const Json& object, const char* key, T& value, ReadContext& context
     }
 }
 
-std::shared_ptr<const ModelMeshes> BuildMeshes(const std::vector<ModelPart>& parts) {
+std::shared_ptr<const ModelMeshes> BuildMeshes(const std::vector<ModelPart>& parts, bool coarse) {
     auto build = [&parts](MeshDetail detail) {
         MeshBuilder builder;
         for (const ModelPart& part : parts) {
@@ -70,8 +70,8 @@ std::shared_ptr<const ModelMeshes> BuildMeshes(const std::vector<ModelPart>& par
         return IsRoundShape(part.shape) && !IsSmallRoundPart(part);
     });
     auto meshes = std::make_shared<ModelMeshes>();
-    meshes->full = build(MeshDetail::Full);
-    if (anyRound) meshes->distant = build(MeshDetail::Coarse);
+    meshes->full = build(coarse ? MeshDetail::Coarse : MeshDetail::Full);
+    if (anyRound && !coarse) meshes->distant = build(MeshDetail::Coarse);
     return meshes;
 }
 
@@ -106,7 +106,9 @@ void FieldCodec<ModelPart>::Read(ModelPart& part, const Json& j, ReadContext& co
 }
 
 void ModelRenderer::Reflect(TypeBuilder<ModelRenderer>& type) {
-    type.Field("parts", &ModelRenderer::parts).Method("Rebuild", &ModelRenderer::Rebuild);
+    type.Field("parts", &ModelRenderer::parts)
+        .Field("coarse", &ModelRenderer::coarse)
+        .Method("Rebuild", &ModelRenderer::Rebuild);
 }
 
 void ModelRenderer::Awake() {
@@ -118,11 +120,11 @@ void ModelRenderer::Awake() {
 // more is forgotten when a new one is built.
 void ModelRenderer::Rebuild() {
     static std::map<std::string, std::weak_ptr<const ModelMeshes>> built;
-    std::string key = KeyOf(parts);
+    std::string key = KeyOf(parts, coarse);
     std::shared_ptr<const ModelMeshes> meshes = built[key].lock();
     if (!meshes) {
         std::erase_if(built, [](const auto& entry) { return entry.second.expired(); });
-        meshes = BuildMeshes(parts);
+        meshes = BuildMeshes(parts, coarse);
         built[key] = meshes;
     }
     auto* renderer = gameObject().GetComponent<MeshRenderer>();

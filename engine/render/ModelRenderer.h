@@ -42,6 +42,9 @@ struct FieldCodec<ModelPart> {
 class ModelRenderer : public Behaviour {
 public:
     std::vector<ModelPart> parts;
+    // Every round part cut coarse, near or far: for soft shapes such as clouds, whose facets
+    // suit the low-poly look, at a quarter of the triangles.
+    bool coarse = false;
     // Round parts smaller than this (metres, their largest size) are always cut coarse.
     static constexpr float kSmallPartSize = 1.0f;
 

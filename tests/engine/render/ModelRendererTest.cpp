@@ -171,6 +171,29 @@ TEST_F(ModelRendererTest, ASmallRoundPartIsAlwaysCutCoarse) {
     EXPECT_EQ(renderer->distantMesh, nullptr) << "nothing left to cut coarser";
 }
 
+// Clouds: the coarse cut near as well as far, and no other cut kept; the same parts cut finely
+// elsewhere keep their own meshes.
+TEST_F(ModelRendererTest, ACoarseModelCutsEveryRoundPartCoarse) {
+    auto build = [this](bool coarse) {
+        GameObject* object = Create("Cloud");
+        object->SetActive(false);
+        auto* model = object->AddComponent<ModelRenderer>();
+        model->parts = {ModelPart{}, ModelPart{MeshShape::Sphere}};
+        model->coarse = coarse;
+        object->SetActive(true);
+        return object->GetComponent<MeshRenderer>();
+    };
+    MeshRenderer* coarse = build(true);
+    MeshRenderer* fine = build(false);
+    EXPECT_EQ(coarse->sharedMesh->vertices().size(),
+              SharedMeshShape(MeshShape::Box).size() +
+                  SharedMeshShape(MeshShape::Sphere, MeshDetail::Coarse).size());
+    EXPECT_EQ(coarse->distantMesh, nullptr);
+    EXPECT_NE(fine->sharedMesh, coarse->sharedMesh);
+    EXPECT_EQ(fine->sharedMesh->vertices().size(),
+              SharedMeshShape(MeshShape::Box).size() + SharedMeshShape(MeshShape::Sphere).size());
+}
+
 // Far enough away the difference is a pixel or two; near, the full cut shows. A round built-in
 // shape drawn by a mesh renderer of its own is cut alike.
 TEST_F(RenderTest, RoundShapesFarAwayAreDrawnInTheirCoarseCut) {
