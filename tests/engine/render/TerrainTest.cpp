@@ -1,11 +1,13 @@
 // Height-field terrain: heights where the triangles are, colour bands, content errors, and
 // what a camera sees of it.
 
-#include <array>
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Terrain.h"
 #include "tests/engine/render/RenderFixture.h"
+
+#include <array>
+#include <functional>
 
 using namespace engine;
 using namespace render_testing;
@@ -26,6 +28,31 @@ protected:
         terrain->samplesZ = samplesZ;
         terrain->size = size;
         terrain->heights = std::move(heights);
+        object->SetActive(true);
+        return terrain;
+    }
+};
+
+// Terrains as a camera sees them, with no fog in the way.
+class TerrainDrawingTest : public RenderTest {
+protected:
+    // The sun and the camera straight above.
+    void LookDownFrom(Vector3 eye) {
+        renderer.settings().sunDirection = {0, -1, 0};
+        AddCamera(CameraClearFlags::SolidColor, kBlue, eye, {90, 0, 0});
+    }
+    // `configure` sets what else the terrain needs before it wakes and builds its mesh.
+    Terrain* AddGround(int samplesX, int samplesZ, Vector3 size, std::vector<float> heights,
+                       const std::function<void(Terrain&)>& configure = {}) {
+        renderer.settings().fog = false;
+        GameObject* object = Create("Ground");
+        object->SetActive(false);
+        auto* terrain = object->AddComponent<Terrain>();
+        terrain->samplesX = samplesX;
+        terrain->samplesZ = samplesZ;
+        terrain->size = size;
+        terrain->heights = std::move(heights);
+        if (configure) configure(*terrain);
         object->SetActive(true);
         return terrain;
     }
@@ -126,22 +153,14 @@ TEST_F(TerrainTest, WaterLiesOnlyOverTheCellsThatDipBelowIt) {
 }
 
 // From above, the gully shows the water and the banks either side show the ground.
-TEST_F(RenderTest, TerrainWaterShowsInTheGullyFromAbove) {
-    RenderSettings& look = renderer.settings();
-    look.sunDirection = {0, -1, 0};
-    look.fog = false;
-    AddCamera(CameraClearFlags::SolidColor, kBlue, {30, 40, 10}, {90, 0, 0});
-    GameObject* object = Create("Ground");
-    object->SetActive(false);
-    auto* terrain = object->AddComponent<Terrain>();
-    terrain->samplesX = 4;
-    terrain->samplesZ = 2;
-    terrain->size = {60, 0, 20};
-    terrain->heights = {4, -3, -3, 4, 4, -3, -3, 4};  // the water's edges at x = 11 and 49 m
-    terrain->rockSlope = 90;
-    terrain->water = true;
-    terrain->waterColor = {1, 0, 0, 1};
-    object->SetActive(true);
+TEST_F(TerrainDrawingTest, WaterShowsInTheGullyFromAbove) {
+    LookDownFrom({30, 40, 10});
+    // The water's edges at x = 11 and 49 m.
+    AddGround(4, 2, {60, 0, 20}, {4, -3, -3, 4, 4, -3, -3, 4}, [](Terrain& terrain) {
+        terrain.rockSlope = 90;
+        terrain.water = true;
+        terrain.waterColor = {1, 0, 0, 1};
+    });
     RgbImage image = DrawFrame();
     Rgb middle = image.At(kWidth / 2, kHeight / 2);
     EXPECT_TRUE(middle.r > 150 && middle.g < 40 && middle.b < 40) << testing::PrintToString(middle);
@@ -154,15 +173,9 @@ TEST_F(RenderTest, TerrainWaterShowsInTheGullyFromAbove) {
 
 // Standing in the middle of a 320 m square of 8 x 8-cell patches, looking across the far half:
 // the patches behind are not drawn, those in view in a row are drawn together.
-TEST_F(RenderTest, ATerrainDrawsOnlyThePatchesInView) {
-    renderer.settings().fog = false;
+TEST_F(TerrainDrawingTest, OnlyThePatchesInViewAreDrawn) {
     AddCamera(CameraClearFlags::SolidColor, kBlue, {40, 10, 200}, {20, 0, 0});
-    GameObject* object = Create("Ground");
-    object->SetActive(false);
-    auto* terrain = object->AddComponent<Terrain>();
-    terrain->size = {320, 0, 320};
-    terrain->heights.assign(33 * 33, 0.0f);
-    object->SetActive(true);
+    Terrain* terrain = AddGround(33, 33, {320, 0, 320}, std::vector<float>(33 * 33, 0.0f));
     ASSERT_EQ(terrain->GetComponent<MeshRenderer>()->sharedMesh->pieces().size(), 16u);
     const int allVertices = 32 * 32 * 6;
 
@@ -213,20 +226,11 @@ TEST_F(TerrainTest, GeneratedHillsRepeatForASeedAndStayWithinTheirHeight) {
 }
 
 // Seen from straight above: the near half of the view is low sand, the far half high snow.
-TEST_F(RenderTest, TerrainShowsItsBandsFromAbove) {
-    RenderSettings& look = renderer.settings();
-    look.sunDirection = {0, -1, 0};
-    look.fog = false;
-    AddCamera(CameraClearFlags::SolidColor, kBlue, {10, 60, 10}, {90, 0, 0});
-    GameObject* object = Create("Ground");
-    object->SetActive(false);
-    auto* terrain = object->AddComponent<Terrain>();
-    terrain->samplesX = 2;
-    terrain->samplesZ = 4;
-    terrain->size = {20, 0, 20};
-    terrain->heights = {0, 0, 0, 0, 20, 20, 20, 20};  // z rows: 0, 6.7, 13.3, 20 m
-    terrain->rockSlope = 90;                          // the step between stays in its band
-    object->SetActive(true);
+TEST_F(TerrainDrawingTest, ShowsItsBandsFromAbove) {
+    LookDownFrom({10, 60, 10});
+    // z rows at 0, 6.7, 13.3 and 20 m; the step between stays in its band.
+    AddGround(2, 4, {20, 0, 20}, {0, 0, 0, 0, 20, 20, 20, 20},
+              [](Terrain& terrain) { terrain.rockSlope = 90; });
     RgbImage image = DrawFrame();
     // Looking down with +Z up the screen: low z (sand) at the bottom, high z (snow) at the top.
     Rgb sand = image.At(kWidth / 2, kHeight / 2 + 30);
