@@ -51,6 +51,11 @@ bool Window::KeepSoftwareRendererToOneThread() {
     return SDL_setenv("LP_NUM_THREADS", "1", 1) == 0;
 }
 
+bool Window::LeaveOutSoftwareRendererLinearPath() {
+    if (IsSet("LP_PERF")) return false;
+    return SDL_setenv("LP_PERF", "no_linear", 1) == 0;
+}
+
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     std::unique_ptr<Window> window(new Window());
     SDL_ClearError();

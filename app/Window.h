@@ -49,6 +49,11 @@ public:
     // frame rate. Call before the first window opens. LP_NUM_THREADS set by the player is
     // kept, and a GPU's driver does not read it. True when it set it.
     static bool KeepSoftwareRendererToOneThread();
+    // Leaves out llvmpipe's linear path, which it takes for simple blended draws such as the
+    // interface's and which draws those slower than its general path does (about 1 ms of a
+    // 1280 x 720 frame on one thread). Call before the first window opens. LP_PERF set by the
+    // player is kept. True when it set it.
+    static bool LeaveOutSoftwareRendererLinearPath();
 
     ~Window();
     Window(const Window&) = delete;

@@ -48,7 +48,7 @@ bool IsFullscreenKey(const SDL_Event& event) {
     return event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat;
 }
 
-void DescribeDrawing(const engine::GlRenderer& renderer, bool oneDrawingThread) {
+void DescribeDrawing(const engine::GlRenderer& renderer, bool oneDrawingThread, bool noLinearPath) {
     bool light = renderer.effectsQuality() == engine::EffectsQuality::Light;
     engine::Log::Info(
         "Drawing with " + renderer.rendererName() +
@@ -56,6 +56,8 @@ void DescribeDrawing(const engine::GlRenderer& renderer, bool oneDrawingThread) 
         (light ? ": light effects, no bloom (--effects full draws it)" : ": full effects"));
     if (oneDrawingThread && renderer.softwareRenderer())
         engine::Log::Info("The software renderer draws on one thread (LP_NUM_THREADS sets more)");
+    if (noLinearPath && renderer.softwareRenderer())
+        engine::Log::Info("The software renderer leaves out its linear path (LP_PERF sets it)");
 }
 
 }  // namespace
@@ -73,8 +75,9 @@ int RunWindowed(Runtime& runtime, const WindowedOptions& options) {
     bool takingScreenshot = !options.screenshot.empty();
     Window::UseOffscreenVideoWhenNoDisplay();
     // Full effects on a software renderer need every thread it has; screenshots are not timed.
-    bool oneDrawingThread =
-        options.effects != "full" && !takingScreenshot && Window::KeepSoftwareRendererToOneThread();
+    bool lightFrames = options.effects != "full" && !takingScreenshot;
+    bool oneDrawingThread = lightFrames && Window::KeepSoftwareRendererToOneThread();
+    bool noLinearPath = lightFrames && Window::LeaveOutSoftwareRendererLinearPath();
     WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
@@ -95,7 +98,7 @@ int RunWindowed(Runtime& runtime, const WindowedOptions& options) {
     }
     renderer.SetEffectsQuality(
         ChooseEffectsQuality(options.effects, renderer.softwareRenderer(), takingScreenshot));
-    DescribeDrawing(renderer, oneDrawingThread);
+    DescribeDrawing(renderer, oneDrawingThread, noLinearPath);
     engine::Engine& engine = runtime.engine();
     engine::InputSystem& input = runtime.input();
     InputDevices devices(input);
