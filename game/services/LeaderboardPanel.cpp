@@ -8,19 +8,22 @@ void LeaderboardPanel::Update() {
     bool open = screen.has_value();
     if (panel && panel->activeSelf() != open) panel->SetActive(open);
     if (!open) return;
-    if (titleText) titleText->text = "Leaderboard";
+    if (titleText) titleText->text = "LEADERBOARD";  // as every other title of the interface
     for (size_t i = 0; i < rows.size(); ++i) {
         if (!rows[i]) continue;
         if (i < screen->topScores.size()) {
             const auto& entry = screen->topScores[i];
-            rows[i]->text = std::to_string(i + 1) + ".  " + entry.player + "  " + std::to_string(entry.score);
+            rows[i]->text =
+                std::to_string(i + 1) + ".  " + entry.player + "  " + std::to_string(entry.score);
         } else {
             rows[i]->text = "";
         }
     }
 }
 
-void LeaderboardPanel::Close() { engine::Platform::Current().games().CloseLeaderboard(); }
+void LeaderboardPanel::Close() {
+    engine::Platform::Current().games().CloseLeaderboard();
+}
 
 void LeaderboardPanel::Reflect(engine::TypeBuilder<LeaderboardPanel>& type) {
     type.Field("panel", &LeaderboardPanel::panel)

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/ui/Text.h"
 
 using namespace testing_support;
 
@@ -165,6 +166,11 @@ TEST_F(InterfaceWiringTest, TheLeaderboardOpensOverTheGameAndCloses) {
     Tap("EndPopup/Popup/Card/Leaderboard");
     Step();
     ASSERT_TRUE(Shown("DesktopOverlays/Leaderboard"));
+    auto text = [](const std::string& path) {
+        return At("DesktopOverlays/Leaderboard/Card/" + path)->GetComponent<engine::Text>()->text;
+    };
+    EXPECT_EQ(text("Title"), "LEADERBOARD");
+    EXPECT_EQ(text("Row1"), "") << "the headless games service lists no scores";
     Tap("DesktopOverlays/Leaderboard/Card/Close");
     Step();
     EXPECT_FALSE(Shown("DesktopOverlays/Leaderboard"));
