@@ -1,7 +1,9 @@
 #include "game/GameTypes.h"
 
+#include "game/aircraft/AeroplaneController.h"
 #include "game/aircraft/AirplaneTouchControl.h"
 #include "game/aircraft/AirplaneTrails.h"
+#include "game/aircraft/AirplaneUserControl.h"
 #include "game/aircraft/ControlsSetting.h"
 #include "game/aircraft/DemoPilot.h"
 #include "game/aircraft/KeyButton.h"
@@ -12,8 +14,6 @@
 #include "game/aircraft/TiltInputCalibration.h"
 #include "game/core/MainManager.h"
 #include "game/core/UIEventsPublisher.h"
-#include "game/aircraft/AeroplaneController.h"
-#include "game/aircraft/AirplaneUserControl.h"
 #include "game/level/ActivateOnTakeOff.h"
 #include "game/level/Collectible.h"
 #include "game/level/CollectibleCounter.h"
@@ -47,6 +47,7 @@
 #include "game/presentation/SelectedAircraftCamera.h"
 #include "game/presentation/SfxController.h"
 #include "game/presentation/SoundButton.h"
+#include "game/presentation/SoundStateLabels.h"
 #include "game/services/LeaderboardPanel.h"
 #include "game/services/LoadFirstScene.h"
 #include "game/services/RewardedVideoPanel.h"
@@ -94,6 +95,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Add<MusicController>("MusicController");
     types.Add<SfxController>("SfxController");
     types.Add<SoundButton>("SoundButton");
+    types.Add<SoundStateLabels>("SoundStateLabels");
     types.Add<ButtonSound>("ButtonSound");
     types.Add<Skylark::ObjectResetter>("ObjectResetter");
     types.Add<Skylark::CrashController>("CrashController");

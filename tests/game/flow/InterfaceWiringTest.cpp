@@ -36,10 +36,22 @@ TEST_F(InterfaceWiringTest, ThePauseButtonPausesAndResumeGoesOn) {
 TEST_F(InterfaceWiringTest, ThePausePanelMutesAndUnmutesTheGame) {
     StepSeconds(8);
     Tap("HUD/Pause");
+    // The label of the choice in effect is the highlighted one.
+    auto highlighted = [this](const char* button) {
+        Step();
+        auto* label = At(std::string("PausePanel/Panel/Card/") + button + "/Label")
+                          ->GetComponent<engine::Text>();
+        return label->color != engine::Color{1, 1, 1, 1};
+    };
+    EXPECT_TRUE(highlighted("SoundOn"));
+    EXPECT_FALSE(highlighted("SoundOff"));
     Tap("PausePanel/Panel/Card/SoundOff");
     EXPECT_EQ(engine::AudioListener::volume(), 0.0f);
+    EXPECT_TRUE(highlighted("SoundOff"));
+    EXPECT_FALSE(highlighted("SoundOn"));
     Tap("PausePanel/Panel/Card/SoundOn");
     EXPECT_EQ(engine::AudioListener::volume(), 1.0f);
+    EXPECT_TRUE(highlighted("SoundOn"));
 }
 
 TEST_F(InterfaceWiringTest, ThePausePanelOpensTheControlsAndBackReturnsToIt) {
