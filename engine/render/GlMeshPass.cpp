@@ -30,23 +30,44 @@ const void* Offset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
-// A batch's key: mirroring in bit 0, the pattern in bits 1-7, fog per pixel in bit 8, and the
-// mesh slot above them.
+// A batch's key: mirroring in bit 0, the pattern in bits 1-7, where the fog is worked out in
+// bits 8-9, and the mesh slot above them.
 constexpr uint32_t kPatternMask = 0x7f;
-constexpr uint32_t kFogPerPixelBit = 1u << 8;
-constexpr int kSlotShift = 9;
+constexpr int kFogShift = 8;
+constexpr int kSlotShift = 10;
 
 int PatternOf(uint32_t key) {
     return static_cast<int>((key >> 1) & kPatternMask);
 }
 
+MeshPass::FogAt FogOf(uint32_t key) {
+    return static_cast<MeshPass::FogAt>((key >> kFogShift) & 3);
+}
+
 // Fogged at its corners, a face strays from the exact fog by up to a quarter of its length
 // over the fog's range, where it crosses the fog's start or end: at most 1/16 under this span.
 constexpr float kLongestCornerFoggedFace = 0.25f;
+// Taking one corner's fog all over, a face strays by up to its length over the fog's range, in
+// all of the fog: at most 1/20 of the way to the fog's colour under this span.
+constexpr float kLongestFaceFoggedFace = 0.05f;
 
-bool FogsPerPixel(float faceLength, const RenderSettings& look) {
-    if (!look.fog || look.fogEnd <= look.fogStart) return false;
-    return faceLength > kLongestCornerFoggedFace * (look.fogEnd - look.fogStart);
+// Without fog a face is one colour all over anyway: lit flat, with one colour and glow.
+MeshPass::FogAt FogFor(float faceLength, bool oneColourFaces, const RenderSettings& look) {
+    bool fogged = look.fog && look.fogEnd > look.fogStart;
+    float range = look.fogEnd - look.fogStart;
+    if (fogged && faceLength > kLongestCornerFoggedFace * range) return MeshPass::FogAt::Pixel;
+    if (!oneColourFaces || (fogged && faceLength > kLongestFaceFoggedFace * range))
+        return MeshPass::FogAt::Corner;
+    return MeshPass::FogAt::Face;
+}
+
+bool OneColourFaces(const std::vector<MeshVertex>& triangles) {
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3)
+        for (size_t corner = 1; corner < 3; ++corner)
+            if (triangles[i + corner].color != triangles[i].color ||
+                triangles[i + corner].emissive != triangles[i].emissive)
+                return false;
+    return true;
 }
 
 float LongestEdge(const std::vector<MeshVertex>& triangles) {
@@ -79,11 +100,11 @@ MeshPass::~MeshPass() {
 
 bool MeshPass::Initialize(std::string& error) {
     for (bool patterned : {false, true})
-        for (bool fogPerPixel : {false, true}) {
+        for (FogAt fog : {FogAt::Face, FogAt::Corner, FogAt::Pixel}) {
             std::string defines = std::string(patterned ? kPatternedDefine : "") +
-                                  (fogPerPixel ? kFogPerPixelDefine : "");
-            if (!BuildProgram(programs_[ProgramIndex(patterned, fogPerPixel)], defines.c_str(),
-                              error))
+                                  (fog == FogAt::Pixel ? kFogPerPixelDefine : "") +
+                                  (fog == FogAt::Face ? kFogPerFaceDefine : "");
+            if (!BuildProgram(programs_[ProgramIndex(patterned, fog)], defines.c_str(), error))
                 return false;
         }
     glGenBuffers(1, &instanceBuffer_);
@@ -114,13 +135,13 @@ void MeshPass::Gather(const FrameView& view, const Frustum& frustum,
         const Color& c = renderer->color;
         const Color& glow = renderer->emissiveColor;
         glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-        bool fogPerPixel = FogsPerPixel(slots_[slot].longestEdge * MaxScale(model), *view.look);
+        FogAt fog = FogFor(slots_[slot].longestEdge * MaxScale(model), slots_[slot].oneColourFaces,
+                           *view.look);
         Instance instance{model,
                           {normalMatrix[0], normalMatrix[1], normalMatrix[2]},
                           {c.r, c.g, c.b, renderer->transparent ? c.a : 1.0f},
                           {glow.r, glow.g, glow.b, renderer->textureScale}};
-        uint32_t key =
-            KeyOf(slot, fogPerPixel, static_cast<int>(renderer->texture), determinant < 0);
+        uint32_t key = KeyOf(slot, fog, static_cast<int>(renderer->texture), determinant < 0);
         if (renderer->transparent) {
             Vector3 offset = centre - view.cameraPosition;
             transparent.push_back({glm::dot(offset, offset), TransparentItem::Kind::Mesh,
@@ -261,6 +282,7 @@ void MeshPass::UploadShapes() {
         slots_[slot].first = static_cast<int>(vertices.size());
         slots_[slot].count = static_cast<int>(built.size());
         slots_[slot].longestEdge = LongestEdge(built);
+        slots_[slot].oneColourFaces = OneColourFaces(built);
         vertices.insert(vertices.end(), built.begin(), built.end());
     }
     glGenBuffers(1, &shapeBuffer_);
@@ -310,6 +332,7 @@ int MeshPass::UploadMesh(const std::shared_ptr<const Mesh>& mesh) {
     slot.source = mesh;
     slot.count = static_cast<int>(mesh->vertices().size());
     slot.longestEdge = LongestEdge(mesh->vertices());
+    slot.oneColourFaces = OneColourFaces(mesh->vertices());
     slot.pieces = mesh->pieces();
     glGenBuffers(1, &slot.vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, slot.vertexBuffer);
@@ -356,7 +379,7 @@ unsigned MeshPass::MakeVertexArray(unsigned vertexBuffer) {
 
 void MeshPass::UseProgramFor(uint32_t key) {
     bool patterned = PatternOf(key) != static_cast<int>(ProceduralTexture::None);
-    glUseProgram(programs_[ProgramIndex(patterned, key & kFogPerPixelBit)].id);
+    glUseProgram(programs_[ProgramIndex(patterned, FogOf(key))].id);
 }
 
 void MeshPass::Bind(uint32_t key, uint32_t firstInstance) {
@@ -403,9 +426,9 @@ void MeshPass::Draw(const PieceRun& run, RenderStats& stats) {
     stats.meshVertices += run.count;
 }
 
-uint32_t MeshPass::KeyOf(int slot, bool fogPerPixel, int pattern, bool mirrored) {
+uint32_t MeshPass::KeyOf(int slot, FogAt fog, int pattern, bool mirrored) {
     pattern = std::clamp(pattern, 0, kProceduralTextureCount - 1);
-    return static_cast<uint32_t>(slot) << kSlotShift | (fogPerPixel ? kFogPerPixelBit : 0u) |
+    return static_cast<uint32_t>(slot) << kSlotShift | static_cast<uint32_t>(fog) << kFogShift |
            static_cast<uint32_t>(pattern) << 1 | (mirrored ? 1u : 0u);
 }
 

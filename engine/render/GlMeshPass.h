@@ -41,6 +41,10 @@ public:
     // Lets go of uploaded meshes nothing refers to any more; cheap to call every frame.
     void ForgetUnusedMeshes();
 
+    // Where a batch's fog is worked out: once for each face (from its last corner), at the
+    // corners and blended across, or at every pixel.
+    enum class FogAt : uint32_t { Face, Corner, Pixel };
+
 private:
     struct Instance {
         glm::mat4 model;
@@ -54,6 +58,7 @@ private:
         int first = 0;
         int count = 0;
         float longestEdge = 0;             // of its triangles, in the mesh's own units
+        bool oneColourFaces = true;        // every triangle one colour and one glow
         std::weak_ptr<const Mesh> source;  // empty for built-in shapes
         std::vector<MeshPiece> pieces;     // of a mesh built in pieces
     };
@@ -74,13 +79,14 @@ private:
             ambientGround, fogColor, fogStart, fogInverseRange;
     };
     // Shapes without a pattern are drawn by programs that read no texture; faces long against
-    // the fog's range by ones that fog each pixel rather than each corner.
+    // the fog's range by ones that fog each pixel rather than each corner, and faces short
+    // against it by ones that fog each face.
     struct Program {
         unsigned id = 0;
         Uniforms u{};
     };
-    static int ProgramIndex(bool patterned, bool fogPerPixel) {
-        return (patterned ? 2 : 0) + (fogPerPixel ? 1 : 0);
+    static int ProgramIndex(bool patterned, FogAt fog) {
+        return (patterned ? 3 : 0) + static_cast<int>(fog);
     }
 
     static bool BuildProgram(Program& program, const char* defines, std::string& error);
@@ -102,9 +108,9 @@ private:
     void Bind(uint32_t key, uint32_t firstInstance);
     void Draw(uint32_t key, uint32_t firstInstance, int instances, RenderStats& stats);
     void Draw(const PieceRun& run, RenderStats& stats);
-    static uint32_t KeyOf(int slot, bool fogPerPixel, int pattern, bool mirrored);
+    static uint32_t KeyOf(int slot, FogAt fog, int pattern, bool mirrored);
 
-    Program programs_[4];  // by ProgramIndex
+    Program programs_[6];  // by ProgramIndex
     unsigned shapeBuffer_ = 0;
     unsigned instanceBuffer_ = 0;
     std::vector<unsigned> patterns_;

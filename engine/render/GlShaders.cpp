@@ -14,8 +14,14 @@ namespace engine::gl {
 // The fog is worked out at the corners too and blended across the face, which saves the
 // software renderers most of a pixel's work. That strays from the exact fog only where a face
 // crosses the fog's start or end, by up to a quarter of the face's length over the fog's range,
-// so faces long against that range are built with FOG_PER_PIXEL instead.
+// so faces long against that range are built with FOG_PER_PIXEL instead. Faces short against it
+// are built with FACE_CONSTANT flat: their colour, fog and all, is the last corner's over the whole
+// face, which leaves a software renderer nothing to blend across it. Every face has one colour
+// and one glow, so this strays from the corner fog only by the fog's change along the face.
 const char* const kMeshVertexShader = R"(
+#ifndef FACE_CONSTANT
+#define FACE_CONSTANT
+#endif
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -42,9 +48,9 @@ uniform float uFogInverseRange;  // 0 turns the fog off
 // Lit and fogged. Without a pattern the glow is added here too, one value less to carry to
 // every pixel; with one, the pattern darkens the lit colour but not the glow (nor the fog,
 // which rides with the glow).
-out vec4 vColor;
+FACE_CONSTANT out vec4 vColor;
 #ifdef PATTERNED
-out vec3 vEmissive;
+FACE_CONSTANT out vec3 vEmissive;
 out vec2 vPatternPosition;
 #endif
 void main() {
@@ -82,9 +88,12 @@ void main() {
 )";
 
 const char* const kMeshFragmentShader = R"(
-in vec4 vColor;
+#ifndef FACE_CONSTANT
+#define FACE_CONSTANT
+#endif
+FACE_CONSTANT in vec4 vColor;
 #ifdef PATTERNED
-in vec3 vEmissive;
+FACE_CONSTANT in vec3 vEmissive;
 in vec2 vPatternPosition;
 uniform sampler2D uPattern;
 #endif

@@ -11,11 +11,13 @@ namespace engine::gl {
 // Lit, fogged shapes, drawn instanced: attributes 0-3 are the vertex's position, face normal,
 // colour and glow; 4-12 the instance's placement (4 columns), normal matrix (3 columns),
 // colour, and glow with its pattern tiling. Built with kPatternedDefine for shapes that wear
-// a pattern, and with kFogPerPixelDefine for faces too long to be fogged at their corners.
+// a pattern, with kFogPerPixelDefine for faces too long to be fogged at their corners, and with
+// kFogPerFaceDefine for faces short enough to take one corner's colour and fog all over.
 extern const char* const kMeshVertexShader;
 extern const char* const kMeshFragmentShader;
 inline constexpr const char* kPatternedDefine = "#define PATTERNED 1\n";
 inline constexpr const char* kFogPerPixelDefine = "#define FOG_PER_PIXEL 1\n";
+inline constexpr const char* kFogPerFaceDefine = "#define FACE_CONSTANT flat\n";
 // Soft camera-facing quads, ribbons and ground discs in world space: attribute 0 is the
 // position, 1 the corner (-1..1), 2 the colour.
 extern const char* const kEffectVertexShader;

@@ -3,6 +3,7 @@
 #include "tests/engine/render/RenderFixture.h"
 
 #include "engine/core/World.h"
+#include "engine/render/Mesh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -225,8 +226,9 @@ struct FloorFogCase {
 class FloorFogTest : public RenderTest, public testing::WithParamInterface<FloorFogCase> {};
 
 // A glowing red floor reaching from under the camera to the distance, fogged green from 20 to
-// 100 m: each row of the view shows the fog of the distance it looks at. Tiles short against
-// the fog's range are fogged at their corners, within a few levels; the tiles of a floor ten
+// 100 m: each row of the view shows the fog of the distance it looks at. Tiles a twentieth of
+// the fog's range or shorter take one corner's fog all over, within 1/20 of the way to green;
+// longer ones are fogged at their corners, within a few levels; the tiles of a floor ten
 // kilometres wide are longer than the whole fog and must be fogged pixel by pixel (at their
 // corners the floor under the camera would be all fog).
 TEST_P(FloorFogTest, EachRowShowsTheFogOfItsDistance) {
@@ -247,7 +249,7 @@ TEST_P(FloorFogTest, EachRowShowsTheFogOfItsDistance) {
         float drop =
             (static_cast<float>(row) + 0.5f - kHeight / 2.0f) / (kHeight / 2.0f) * tanHalfView;
         float distance = kEyeHeight * std::sqrt(1 + drop * drop) / drop;
-        if (distance > 300) continue;
+        if (distance > std::min(300.0f, c.floorSize - 15)) continue;  // past the floor's end
         float fog = std::clamp((distance - 20) / 80, 0.0f, 1.0f);
         Rgb expected = ToPixel(Color{1 - fog, fog, 0, 1});
         Rgb seen = image.At(kWidth / 2, row);
@@ -260,7 +262,8 @@ TEST_P(FloorFogTest, EachRowShowsTheFogOfItsDistance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Floors, FloorFogTest,
-                         testing::Values(FloorFogCase{"FoggedAtTheCorners", 400, 14},
+                         testing::Values(FloorFogCase{"FoggedFaceByFace", 80, 14},
+                                         FloorFogCase{"FoggedAtTheCorners", 400, 14},
                                          FloorFogCase{"FoggedPixelByPixel", 10000, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -292,6 +295,26 @@ TEST_F(RenderTest, OpaqueShapeInFrontHidesTransparentOne) {
     glass->transparent = true;
     AddShape(MeshShape::Box, {0, 0, 0});
     EXPECT_TRUE(IsReddish(Centre(DrawFrame())));
+}
+
+// A mesh given its own colours at the corners of a face blends them across it, even where its
+// faces are short enough to take one colour each when they have one.
+TEST_F(RenderTest, AFaceWithColoursAtItsCornersBlendsThem) {
+    renderer.settings().fog = false;
+    AddCamera(CameraClearFlags::SolidColor, Color{0, 0, 0, 1});
+    const Color32 red{255, 0, 0, 255}, green{0, 255, 0, 255}, black{0, 0, 0, 255};
+    auto corner = [&](float x, float y, Color32 glow) {
+        return MeshVertex{{x, y, 0}, {0, 0, -1}, black, glow};
+    };
+    // A square facing the camera, red down its left side and green down its right.
+    std::vector<MeshVertex> square = {
+        corner(-1, -1, red), corner(-1, 1, red),  corner(1, 1, green),
+        corner(-1, -1, red), corner(1, 1, green), corner(1, -1, green),
+    };
+    MeshRenderer* renderer = AddShape(MeshShape::Box, {0, 0, 0});
+    renderer->sharedMesh = std::make_shared<const Mesh>(std::move(square));
+    Rgb middle = Centre(DrawFrame());
+    EXPECT_TRUE(IsNear(middle, Rgb{128, 128, 0}, 24)) << testing::PrintToString(middle);
 }
 
 TEST_F(RenderTest, AlphaIsIgnoredUnlessTransparent) {
