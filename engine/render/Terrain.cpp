@@ -147,6 +147,7 @@ void Terrain::AddGround(MeshBuilder& builder, const Patch& patch) const {
     float cellZ = size.z / static_cast<float>(samplesZ - 1);
     auto corner = [&](int x, int z) { return Vector3{x * cellX, HeightAt(x, z), z * cellZ}; };
     auto addFacingUp = [&](Vector3 a, Vector3 b, Vector3 c) {
+        if (UnderWater(a.y, b.y, c.y)) return;
         Vector3 normal = glm::cross(b - a, c - a);
         if (normal.y < 0) std::swap(b, c);
         float slope = std::acos(std::clamp(std::abs(glm::normalize(normal).y), 0.0f, 1.0f));
@@ -160,6 +161,12 @@ void Terrain::AddGround(MeshBuilder& builder, const Patch& patch) const {
             addFacingUp(corner(x, z), corner(x + 1, z + 1), corner(x, z + 1));
         }
     }
+}
+
+// Ground wholly under the water's opaque surface is never seen; leaving it out spares drawing
+// the river's bed beneath the river.
+bool Terrain::UnderWater(float a, float b, float c) const {
+    return water && a < waterHeight && b < waterHeight && c < waterHeight;
 }
 
 // A cell is wet when any of its corners is below the water: wherever the ground dips under the

@@ -11,7 +11,8 @@
 //
 // With `water` on, the mesh also holds a flat water surface at waterHeight over just the cells
 // that dip below it: a river or a lake without a sea-wide plane under the ground, whose every
-// hidden pixel a software renderer would still rasterise.
+// hidden pixel a software renderer would still rasterise. The ground wholly under it is left
+// out, as the surface hides it.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -80,6 +81,7 @@ private:
     };
     void AddGround(MeshBuilder& builder, const Patch& patch) const;
     void AddWater(MeshBuilder& builder, const Patch& patch) const;
+    bool UnderWater(float a, float b, float c) const;
     void GenerateHills();
     float LocalHeight(float x, float z) const;
 

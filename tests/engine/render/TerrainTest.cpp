@@ -152,6 +152,30 @@ TEST_F(TerrainTest, WaterLiesOnlyOverTheCellsThatDipBelowIt) {
     EXPECT_TRUE(waterTriangles().empty());
 }
 
+// The river's bed under the water is hidden by it, so it is not in the mesh; the banks, which
+// rise out of it, are.
+TEST_F(TerrainTest, GroundWhollyUnderTheWaterIsLeftOut) {
+    // Three cells in a row, 10 m each; the middle one lies flat at the bottom of a gully.
+    Terrain* terrain = AddTerrain(4, 2, {30, 0, 10}, {5, 0, 0, 5, 5, 0, 0, 5});
+    auto groundTriangleCount = [terrain] {
+        const auto& vertices = terrain->GetComponent<MeshRenderer>()->sharedMesh->vertices();
+        int count = 0;
+        for (size_t i = 0; i + 2 < vertices.size(); i += 3)
+            if (vertices[i].color != Color32::From(terrain->waterColor)) ++count;
+        return count;
+    };
+    EXPECT_EQ(groundTriangleCount(), 6) << "all of it without water";
+
+    terrain->water = true;
+    terrain->waterHeight = 1;
+    terrain->Rebuild();
+    EXPECT_EQ(groundTriangleCount(), 4) << "the banks' cells keep their ground";
+
+    terrain->waterHeight = 0;  // level with the bed, which is then dry
+    terrain->Rebuild();
+    EXPECT_EQ(groundTriangleCount(), 6);
+}
+
 // From above, the gully shows the water and the banks either side show the ground.
 TEST_F(TerrainDrawingTest, WaterShowsInTheGullyFromAbove) {
     LookDownFrom({30, 40, 10});
