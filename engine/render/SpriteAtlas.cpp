@@ -13,6 +13,24 @@ namespace {
 // Empty texels between sprites, so that the smaller mipmap levels keep them apart.
 constexpr int kPadding = 8;
 
+// The middle of a sliced sprite, and the texel round it that filtering reaches into, all opaque
+// white: it is then drawn as a plain colour.
+bool MiddleIsWhite(const SpriteImage& image) {
+    if (image.border == Vector4(0)) return false;
+    int left = std::max(0, static_cast<int>(image.border.x) - 1);
+    int right = std::min(image.width, image.width - static_cast<int>(image.border.z) + 1);
+    int top = std::max(0, static_cast<int>(image.border.w) - 1);  // rows run from the top
+    int bottom = std::min(image.height, image.height - static_cast<int>(image.border.y) + 1);
+    if (left >= right || top >= bottom) return false;
+    for (int row = top; row < bottom; ++row)
+        for (int column = left; column < right; ++column)
+            for (int channel = 0; channel < 4; ++channel)
+                if (image.rgba[(static_cast<size_t>(row) * image.width + column) * 4 + channel] !=
+                    255)
+                    return false;
+    return true;
+}
+
 }  // namespace
 
 SpriteAtlas::SpriteAtlas() = default;
@@ -65,6 +83,7 @@ void SpriteAtlas::Pack(const std::vector<SpriteImage>& images) {
         frame.uvMax = {(at.x + image.width - 0.5f) / w, (at.y + 0.5f) / h};
         frame.size = {static_cast<float>(image.width), static_cast<float>(image.height)};
         frame.border = image.border;
+        frame.whiteMiddle = MiddleIsWhite(image);
         frames_.push_back(std::move(frame));
     }
 }

@@ -24,7 +24,8 @@ struct SpriteFrame {
     Vector2 size{0, 0};  // texels
     // Nine-slice borders in texels: left, bottom, right, top (all zero: stretched whole).
     Vector4 border{0, 0, 0, 0};
-    bool uniform = false;  // one colour all over, so it reads alike however it is shrunk
+    bool uniform = false;      // opaque white all over (the white block)
+    bool whiteMiddle = false;  // sliced, with its middle opaque white to a texel beyond
     bool sliced() const { return border != Vector4(0); }
 };
 

@@ -37,7 +37,11 @@ void UiGeometry::AddImage(const UiDrawItem& item, const SpriteFrame& sprite, flo
         Sliced(item.rect, sprite, borderPixels);
         return;
     }
-    UseSprite(sprite, PixelsPerTexel(item.rect.size(), sprite.size));
+    float pixelsPerTexel = PixelsPerTexel(item.rect.size(), sprite.size);
+    if (sprite.uniform)
+        UseSolid(item.rect.width * item.rect.height, pixelsPerTexel);
+    else
+        UseSprite(pixelsPerTexel);
     if (item.filled && item.fillAmount < 1) {
         if (item.fillMethod == Image::FillMethod::Radial360)
             RadialFill(item, sprite);
@@ -51,7 +55,7 @@ void UiGeometry::AddImage(const UiDrawItem& item, const SpriteFrame& sprite, flo
 void UiGeometry::AddRect(const Rect& rect, const SpriteFrame& white, const Color& color) {
     color_[0] = Byte(color.r), color_[1] = Byte(color.g);
     color_[2] = Byte(color.b), color_[3] = Byte(color.a);
-    UseSprite(white, 1);
+    UseSolid(rect.width * rect.height, 1);
     Quad(rect, white.uvMin, white.uvMax);
 }
 
@@ -86,10 +90,18 @@ void UiGeometry::Use(UiTexture texture) {
     batches_.push_back({texture, count, 0});
 }
 
-void UiGeometry::UseSprite(const SpriteFrame& sprite, float pixelsPerTexel) {
-    bool spritesOpen = !batches_.empty() && batches_.back().texture != UiTexture::Glyphs;
-    if (sprite.uniform && spritesOpen) return;
+void UiGeometry::UseSprite(float pixelsPerTexel) {
     Use(pixelsPerTexel < kLeastUnshrunkScale ? UiTexture::ShrunkSprites : UiTexture::Sprites);
+}
+
+// A run of sprites reads opaque white as well, only slower; text's glyphs cannot.
+void UiGeometry::UseSolid(float pixels, float pixelsPerTexel) {
+    UiTexture open = batches_.empty() ? UiTexture::Glyphs : batches_.back().texture;
+    if (pixels >= kLeastSolidRunPixels || open == UiTexture::None) {
+        Use(UiTexture::None);
+        return;
+    }
+    if (open == UiTexture::Glyphs) UseSprite(pixelsPerTexel);
 }
 
 void UiGeometry::Triangle(const Corner& a, const Corner& b, const Corner& c) {
@@ -124,15 +136,25 @@ void UiGeometry::Sliced(const Rect& rect, const SpriteFrame& sprite, float borde
     float vs[4] = {sprite.uvMin.y, sprite.uvMin.y + uvSize.y * sprite.border.y / sprite.size.y,
                    sprite.uvMax.y - uvSize.y * sprite.border.w / sprite.size.y, sprite.uvMax.y};
     Vector2 texelsPerUv = sprite.size / glm::max(uvSize, Vector2(1e-9f));
-    // The middle first: it is usually stretched, while the borders may be shrunk, so that the
-    // two kinds make two runs rather than three.
-    for (int index : {4, 0, 1, 2, 3, 5, 6, 7, 8}) {
+    auto add = [&](int index, bool shrunk) {
         int row = index / 3, column = index % 3;
         Rect piece{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
         Vector2 uvMin{us[column], vs[row]}, uvMax{us[column + 1], vs[row + 1]};
-        UseSprite(sprite, PixelsPerTexel(piece.size(), (uvMax - uvMin) * texelsPerUv));
+        float pixelsPerTexel = PixelsPerTexel(piece.size(), (uvMax - uvMin) * texelsPerUv);
+        if (index != 4 && (pixelsPerTexel < kLeastUnshrunkScale) != shrunk) return;
+        if (index == 4 && sprite.whiteMiddle)
+            UseSolid(piece.width * piece.height, pixelsPerTexel);
+        else
+            UseSprite(pixelsPerTexel);
         Quad(piece, uvMin, uvMax);
-    }
+    };
+    // The pieces do not overlap, so they go in whatever order makes the fewest runs: the middle,
+    // then the borders read as it is, then the others.
+    add(4, false);
+    bool shrunkFirst = batches_.back().texture == UiTexture::ShrunkSprites;
+    for (bool shrunk : {shrunkFirst, !shrunkFirst})
+        for (int index : {0, 1, 2, 3, 5, 6, 7, 8})
+            add(index, shrunk);
 }
 
 // A bar: the part of the rectangle from the origin's edge, `fillAmount` of the way across.

@@ -22,9 +22,13 @@ struct UiVertex {
 // Sprites drawn at 1/sqrt(2) of their size or more read their first mipmap level whether the
 // mipmaps are used or not (it is the level nearest to such a shrink), so they are read without
 // them, which a software renderer does much faster; only sprites shrunk further, such as icons,
-// read through the mipmaps, as ShrunkSprites.
-enum class UiTexture : uint8_t { Sprites, ShrunkSprites, Glyphs };
+// read through the mipmaps, as ShrunkSprites. Opaque white (plain rectangles, the middles of
+// panels) needs no texture at all: None.
+enum class UiTexture : uint8_t { Sprites, ShrunkSprites, Glyphs, None };
 inline constexpr float kLeastUnshrunkScale = 0.70710678f;
+// Opaque white smaller than this (square pixels) joins the run that is open, if it can, rather
+// than start a run of its own: a draw call costs about what the texel reads of such an area do.
+inline constexpr float kLeastSolidRunPixels = 4096;
 
 struct UiBatch {
     UiTexture texture = UiTexture::Sprites;
@@ -55,8 +59,9 @@ private:
         Vector2 uv;
     };
     void Use(UiTexture texture);
-    // Sprites of one colour join whichever run of sprites is open.
-    void UseSprite(const SpriteFrame& sprite, float pixelsPerTexel);
+    void UseSprite(float pixelsPerTexel);
+    // Opaque white over `pixels` square pixels, read as a sprite if it is read at all.
+    void UseSolid(float pixels, float pixelsPerTexel);
     void Triangle(const Corner& a, const Corner& b, const Corner& c);
     void Quad(const Rect& rect, Vector2 uvMin, Vector2 uvMax);
     void Sliced(const Rect& rect, const SpriteFrame& sprite, float borderPixels);

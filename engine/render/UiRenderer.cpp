@@ -44,11 +44,26 @@ void main() {
 }
 )";
 
+// Opaque white tinted, as the textured program gives it, without reading a texel: a software
+// renderer spends much of an interface's time filtering texels.
+const char* const kUiSolidFragmentShader = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor.rgb, 1.0) * vColor.a;
+}
+)";
+
+struct UiProgram {
+    GLuint id = 0;
+    GLint screenSize = -1;
+};
+
 }  // namespace
 
 struct UiRenderer::Gl {
-    GLuint program = 0;
-    GLint screenSize = -1;
+    UiProgram textured;
+    UiProgram solid;
     GLint texture = -1;
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
@@ -63,9 +78,11 @@ struct UiRenderer::Gl {
         glDeleteTextures(1, &glyphTexture);
         glDeleteBuffers(1, &vertexBuffer);
         glDeleteVertexArrays(1, &vertexArray);
-        glDeleteProgram(program);
+        glDeleteProgram(textured.id);
+        glDeleteProgram(solid.id);
     }
 
+    bool BuildPrograms(std::string& error);
     void MakeVertexArray();
     void MakeTextures(const SpriteAtlas& sprites, const FontAtlas& fonts);
 };
@@ -92,10 +109,7 @@ bool UiRenderer::Initialize(std::string& error) {
     sprites_.Build(lettering.get());
 
     auto gl = std::make_unique<Gl>();
-    gl->program = gl::BuildProgram(kUiVertexShader, kUiFragmentShader, "User interface", error);
-    if (!gl->program) return false;
-    gl->screenSize = glGetUniformLocation(gl->program, "uScreenSize");
-    gl->texture = glGetUniformLocation(gl->program, "uTexture");
+    if (!gl->BuildPrograms(error)) return false;
     gl->MakeVertexArray();
     gl->MakeTextures(sprites_, fonts_);
     if (GLenum failure = glGetError(); failure != GL_NO_ERROR) {
@@ -103,6 +117,18 @@ bool UiRenderer::Initialize(std::string& error) {
         return false;
     }
     gl_ = std::move(gl);
+    return true;
+}
+
+bool UiRenderer::Gl::BuildPrograms(std::string& error) {
+    textured.id = gl::BuildProgram(kUiVertexShader, kUiFragmentShader, "User interface", error);
+    if (!textured.id) return false;
+    solid.id = gl::BuildProgram(kUiVertexShader, kUiSolidFragmentShader,
+                                "User interface (solid colour)", error);
+    if (!solid.id) return false;
+    textured.screenSize = glGetUniformLocation(textured.id, "uScreenSize");
+    solid.screenSize = glGetUniformLocation(solid.id, "uScreenSize");
+    texture = glGetUniformLocation(textured.id, "uTexture");
     return true;
 }
 
@@ -265,15 +291,19 @@ void UiRenderer::Draw() {
     glEnable(GL_BLEND);
     // Premultiplied colour; the framebuffer's alpha stays opaque.
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(gl_->program);
-    glUniform2f(gl_->screenSize, static_cast<float>(width_), static_cast<float>(height_));
+    for (const UiProgram* program : {&gl_->solid, &gl_->textured}) {
+        glUseProgram(program->id);
+        glUniform2f(program->screenSize, static_cast<float>(width_), static_cast<float>(height_));
+    }
     glUniform1i(gl_->texture, 0);
     glActiveTexture(GL_TEXTURE0);
+    bool texturedInUse = true;
     for (const UiBatch& batch : geometry_.batches()) {
         if (batch.vertexCount == 0) continue;
-        bool glyphs = batch.texture == UiTexture::Glyphs;
-        glBindTexture(GL_TEXTURE_2D, glyphs ? gl_->glyphTexture : gl_->spriteTexture);
-        glBindSampler(0, batch.texture == UiTexture::ShrunkSprites ? gl_->shrunkSpriteSampler : 0);
+        bool solid = batch.texture == UiTexture::None;
+        if (solid == texturedInUse) glUseProgram(solid ? gl_->solid.id : gl_->textured.id);
+        texturedInUse = !solid;
+        if (!solid) BindTexture(batch.texture);
         glDrawArrays(GL_TRIANGLES, batch.firstVertex, batch.vertexCount);
         ++stats_.drawCalls;
     }
@@ -282,6 +312,12 @@ void UiRenderer::Draw() {
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+}
+
+void UiRenderer::BindTexture(UiTexture texture) {
+    bool glyphs = texture == UiTexture::Glyphs;
+    glBindTexture(GL_TEXTURE_2D, glyphs ? gl_->glyphTexture : gl_->spriteTexture);
+    glBindSampler(0, texture == UiTexture::ShrunkSprites ? gl_->shrunkSpriteSampler : 0);
 }
 
 }  // namespace engine

@@ -71,6 +71,7 @@ private:
     const SpriteFrame& Sprite(const std::string& name);
     void Upload();
     void Draw();
+    void BindTexture(UiTexture texture);
 
     std::unique_ptr<Gl> gl_;
     FontAtlas fonts_;

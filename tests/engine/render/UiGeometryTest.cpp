@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -195,6 +196,76 @@ TEST(UiGeometry, ASlicedPanelReadsItsShrunkBordersThroughTheMipmaps) {
     geometry.AddImage(item, WholeSprite(Vector4(16)), 1.0f);  // borders at their size
     ASSERT_EQ(geometry.batches().size(), 1u);
     EXPECT_EQ(geometry.batches()[0].texture, UiTexture::Sprites);
+}
+
+// Opaque white needs no texel read: a large piece of it goes to a plain-colour run; a small one
+// joins the run that is open, a run of sprites reading it as they always have.
+struct SolidCase {
+    const char* name;
+    const char* before;  // "sprite", "text", "plain" or "" for nothing
+    Rect rect;
+    std::vector<UiTexture> runs;
+};
+
+class SolidRunTest : public testing::TestWithParam<SolidCase> {};
+
+TEST_P(SolidRunTest, OpaqueWhiteIsReadOnlyWhenItIsSmall) {
+    UiGeometry geometry;
+    SpriteFrame white = WholeSprite();
+    white.uniform = true;
+    std::string before = GetParam().before;
+    UiDrawItem sprite;
+    sprite.rect = {0, 0, 64, 64};
+    if (before == "sprite") geometry.AddImage(sprite, WholeSprite(), 1);
+    if (before == "text") geometry.AddText({TextQuad{0, 0, 5, 5, 0, 0, 1, 1}}, {1, 1, 1, 1});
+    if (before == "plain") geometry.AddRect({0, 0, 100, 100}, white, {1, 1, 1, 1});
+    geometry.AddRect(GetParam().rect, white, {1, 0, 0, 1});
+    std::vector<UiTexture> runs;
+    for (const UiBatch& batch : geometry.batches())
+        runs.push_back(batch.texture);
+    EXPECT_EQ(runs, GetParam().runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, SolidRunTest,
+    testing::Values(
+        SolidCase{"LargeFirst", "", {0, 0, 100, 50}, {UiTexture::None}},
+        SolidCase{"LargeAfterASprite", "sprite", {0, 0, 100, 50},
+                  {UiTexture::Sprites, UiTexture::None}},
+        SolidCase{"SmallAfterASprite", "sprite", {0, 0, 50, 50}, {UiTexture::Sprites}},
+        SolidCase{"SmallAfterText", "text", {0, 0, 50, 50},
+                  {UiTexture::Glyphs, UiTexture::Sprites}},
+        SolidCase{"SmallAfterPlain", "plain", {0, 0, 10, 10}, {UiTexture::None}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A panel whose middle is opaque white draws that middle as plain colour, first, and its
+// borders from the texture after it.
+TEST(UiGeometry, APanelsWhiteMiddleIsPlainColour) {
+    UiGeometry geometry;
+    SpriteFrame panel = WholeSprite(Vector4(16));
+    panel.whiteMiddle = true;
+    UiDrawItem item;
+    item.rect = {0, 0, 300, 100};
+    geometry.AddImage(item, panel, 1.0f);
+    ASSERT_EQ(geometry.batches().size(), 2u);
+    EXPECT_EQ(geometry.batches()[0].texture, UiTexture::None);
+    EXPECT_EQ(geometry.batches()[0].vertexCount, 6);
+    EXPECT_EQ(geometry.batches()[1].texture, UiTexture::Sprites);
+    EXPECT_EQ(geometry.batches()[1].vertexCount, 8 * 6);
+}
+
+// In a narrow panel the middle column is shrunk across while the corners and the long edges are
+// not: the pieces read alike make one run each, not one for every change of kind around it.
+TEST(UiGeometry, APanelsPiecesAreGroupedByHowTheyAreRead) {
+    UiGeometry geometry;
+    UiDrawItem item;
+    item.rect = {0, 0, 40, 200};
+    geometry.AddImage(item, WholeSprite(Vector4(16)), 0.75f);
+    std::vector<UiTexture> runs;
+    for (const UiBatch& batch : geometry.batches())
+        runs.push_back(batch.texture);
+    EXPECT_EQ(runs, (std::vector<UiTexture>{UiTexture::ShrunkSprites, UiTexture::Sprites}));
+    EXPECT_EQ(geometry.vertexCount(), 9u * 6);
 }
 
 TEST(UiGeometry, ConsecutiveDrawsOfOneTextureShareARun) {

@@ -120,6 +120,22 @@ TEST_F(UiRendererTest, SolidImageFillsExactlyItsRectangle) {
     EXPECT_EQ(ui.lastFrame().drawCalls, 1);
 }
 
+// A large plain image is drawn without reading the sprites' texture, a small one among sprites
+// through it; the two must not tell apart, also half see-through over the scene.
+TEST_F(UiRendererTest, PlainColourIsTheSameWithAndWithoutTheTexture) {
+    AddCamera(CameraClearFlags::SolidColor, kBlue);
+    GameObject* canvas = MakeCanvas();
+    Color tint{0.9f, 0.6f, 0.3f, 0.5f};
+    MakeWidget(canvas, {0, 0, 20, 20})->sprite = "star";
+    MakeWidget(canvas, {40, 0, 30, 30}, tint);   // joins the star's run
+    MakeWidget(canvas, {100, 0, 90, 90}, tint);  // a run of its own
+    RgbImage image = DrawFrame();
+    EXPECT_EQ(ui.lastFrame().drawCalls, 2);
+    Rgb small = At(image, 55, 15), large = At(image, 145, 45);
+    EXPECT_EQ(small, large);
+    EXPECT_TRUE(small.r > 100 && small.b > 100) << "blended over the blue";
+}
+
 // The interface is drawn over what the cameras drew.
 TEST_F(UiRendererTest, DrawsOverTheScene) {
     AddCamera(CameraClearFlags::SolidColor, kBlue);
@@ -272,6 +288,9 @@ TEST_F(UiRendererTest, RoundedPanelIsNineSliced) {
     EXPECT_TRUE(Lit(At(image, 20, 80), 200));  // the straight edges reach the rectangle
     EXPECT_TRUE(Lit(At(image, 160, 40), 200));
     EXPECT_TRUE(Lit(At(image, 31, 51), 200));  // a dozen pixels in, inside the curve
+    // The white middle as plain colour, then the stretched edges, then the shrunk corners: the
+    // pieces go by kind, not by place.
+    EXPECT_EQ(ui.lastFrame().drawCalls, 3);
 }
 
 TEST_F(UiRendererTest, EveryBuiltInSpriteHasInkAndAnUnknownOneIsReported) {
