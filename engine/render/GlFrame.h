@@ -19,6 +19,7 @@ struct FrameView {
     Vector3 cameraPosition{0, 0, 0};
     Vector3 cameraRight{1, 0, 0};  // for shapes that turn to face the camera
     Vector3 cameraUp{0, 1, 0};
+    Vector3 cameraForward{0, 0, 1};
     const RenderSettings* look = nullptr;
 };
 

@@ -149,7 +149,7 @@ void MeshPass::Gather(const FrameView& view, const Frustum& frustum,
             transparentInstances_.push_back(instance);
             transparentKeys_.push_back(key);
         } else if (!slots_[slot].pieces.empty()) {
-            GatherPieces(key, instance, frustum);
+            GatherPieces(key, instance, view, frustum);
         } else {
             opaque_.push_back({key, static_cast<uint32_t>(opaqueInstances_.size())});
             opaqueInstances_.push_back(instance);
@@ -162,23 +162,44 @@ void MeshPass::Gather(const FrameView& view, const Frustum& frustum,
     UploadInstances();
 }
 
-// A mesh in pieces is drawn where its pieces are in view, a run of neighbours at a time.
-void MeshPass::GatherPieces(uint32_t key, const Instance& instance, const Frustum& frustum) {
+// A mesh in pieces is drawn where its pieces are in view, a run of neighbours at a time, from
+// the end the camera looks away from: for a terrain laid out in rows, the rows in front come
+// first and hide those behind them from the depth test, which a software renderer then spends
+// less on.
+void MeshPass::GatherPieces(uint32_t key, const Instance& instance, const FrameView& view,
+                            const Frustum& frustum) {
     auto index = static_cast<uint32_t>(piecedInstances_.size());
     piecedInstances_.push_back(instance);
     float scale = MaxScale(instance.model);
+    const std::vector<MeshPiece>& pieces = slots_[key >> kSlotShift].pieces;
+    bool backwards = LastPieceFirst(pieces, instance.model, view.cameraForward);
     bool firstOfShape = true;
-    for (const MeshPiece& piece : slots_[key >> kSlotShift].pieces) {
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const MeshPiece& piece = pieces[backwards ? pieces.size() - 1 - i : i];
         Vector3 centre = Vector3(instance.model * glm::vec4(piece.centre, 1.0f));
         if (!frustum.Touches(centre, piece.radius * scale)) continue;
         PieceRun* last = pieceRuns_.empty() ? nullptr : &pieceRuns_.back();
-        if (last && last->instance == index && last->first + last->count == piece.first) {
-            last->count += piece.count;
-            continue;
+        if (last && last->instance == index) {
+            if (!backwards && last->first + last->count == piece.first) {
+                last->count += piece.count;
+                continue;
+            }
+            if (backwards && piece.first + piece.count == last->first) {
+                last->first = piece.first;
+                last->count += piece.count;
+                continue;
+            }
         }
         pieceRuns_.push_back({key, index, piece.first, piece.count, firstOfShape});
         firstOfShape = false;
     }
+}
+
+bool LastPieceFirst(const std::vector<MeshPiece>& pieces, const glm::mat4& model,
+                    const Vector3& cameraForward) {
+    if (pieces.size() < 2) return false;
+    Vector3 along = Vector3(model * glm::vec4(pieces.back().centre - pieces.front().centre, 0.0f));
+    return glm::dot(along, cameraForward) < 0;
 }
 
 // The opaque instances in batch order, the pieced ones, then the see-through ones.

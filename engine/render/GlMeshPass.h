@@ -102,7 +102,8 @@ private:
     static bool ShowsSmall(const FrameView& view, const Vector3& centre, float radius);
     int UploadMesh(const std::shared_ptr<const Mesh>& mesh);
     unsigned MakeVertexArray(unsigned vertexBuffer);
-    void GatherPieces(uint32_t key, const Instance& instance, const Frustum& frustum);
+    void GatherPieces(uint32_t key, const Instance& instance, const FrameView& view,
+                      const Frustum& frustum);
     void UploadInstances();
     // Program, vertices, instances from `firstInstance` on, pattern and winding for `key`.
     void Bind(uint32_t key, uint32_t firstInstance);
@@ -130,5 +131,10 @@ private:
     size_t instanceCapacity_ = 0;
     int framesSinceSweep_ = 0;
 };
+
+// Whether a mesh's pieces are drawn last first: when its last piece lies nearer the way the
+// camera looks from than its first.
+bool LastPieceFirst(const std::vector<MeshPiece>& pieces, const glm::mat4& model,
+                    const Vector3& cameraForward);
 
 }  // namespace engine::gl

@@ -267,7 +267,8 @@ void GlRenderer::DrawScene(const Camera& camera, float aspect) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     const Transform& pose = camera.transform();
-    gl::FrameView frame{projection * view, pose.position(), pose.right(), pose.up(), &settings_};
+    gl::FrameView frame{projection * view, pose.position(), pose.right(),
+                        pose.up(),         pose.forward(),  &settings_};
     gl::Frustum frustum;
     frustum.Set(frame.viewProjection);
 

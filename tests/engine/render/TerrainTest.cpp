@@ -1,6 +1,7 @@
 // Height-field terrain: heights where the triangles are, colour bands, content errors, and
 // what a camera sees of it.
 
+#include "engine/render/GlMeshPass.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Terrain.h"
@@ -195,22 +196,49 @@ TEST_F(TerrainDrawingTest, WaterShowsInTheGullyFromAbove) {
     }
 }
 
-// Standing in the middle of a 320 m square of 8 x 8-cell patches, looking across the far half:
-// the patches behind are not drawn, those in view in a row are drawn together.
+// Standing in a 320 m square of 8 x 8-cell patches, looking across the far half, one way and
+// then the other (the rows then go nearest first, the other way round): the patches behind are
+// not drawn, those in view in a row are drawn together.
 TEST_F(TerrainDrawingTest, OnlyThePatchesInViewAreDrawn) {
-    AddCamera(CameraClearFlags::SolidColor, kBlue, {40, 10, 200}, {20, 0, 0});
+    Camera* camera = AddCamera(CameraClearFlags::SolidColor, kBlue);
     Terrain* terrain = AddGround(33, 33, {320, 0, 320}, std::vector<float>(33 * 33, 0.0f));
     ASSERT_EQ(terrain->GetComponent<MeshRenderer>()->sharedMesh->pieces().size(), 16u);
     const int allVertices = 32 * 32 * 6;
 
-    RgbImage image = DrawFrame();
-    Rgb ground = Centre(image);
-    EXPECT_TRUE(ground.r > ground.b + 40) << "sand ahead: " << testing::PrintToString(ground);
-    const RenderStats& drawn = renderer.lastFrame();
-    EXPECT_GT(drawn.meshVertices, 0);
-    EXPECT_LE(drawn.meshVertices, allVertices / 2) << "the two rows of patches behind are left out";
-    EXPECT_LE(drawn.drawCalls, 2) << "a call for each row in view at most";
-    EXPECT_EQ(drawn.shapes, 1);
+    struct View {
+        Vector3 position, angles;
+    };
+    for (const View& view : {View{{40, 10, 200}, {20, 0, 0}}, View{{280, 10, 120}, {20, 180, 0}}}) {
+        camera->transform().SetPosition(view.position);
+        camera->transform().SetEulerAngles(view.angles);
+        RgbImage image = DrawFrame();
+        Rgb ground = Centre(image);
+        EXPECT_TRUE(ground.r > ground.b + 40) << "sand ahead: " << testing::PrintToString(ground);
+        const RenderStats& drawn = renderer.lastFrame();
+        EXPECT_GT(drawn.meshVertices, 0);
+        EXPECT_LE(drawn.meshVertices, allVertices / 2) << "the two rows behind are left out";
+        EXPECT_LE(drawn.drawCalls, 2) << "a call for each row in view at most";
+        EXPECT_EQ(drawn.shapes, 1);
+    }
+}
+
+// A terrain's rows go from its first piece to its last; they are drawn from the end nearer the
+// camera's gaze, however the terrain is turned.
+TEST(MeshPieceOrder, TheEndTheCameraLooksAwayFromGoesFirst) {
+    std::vector<MeshPiece> pieces{{0, 6, {0, 0, 0}, 1}, {6, 6, {0, 0, 50}, 1},
+                                  {12, 6, {0, 0, 100}, 1}};
+    glm::mat4 turned = glm::mat4_cast(Euler(0, 180, 0));
+    struct Case {
+        glm::mat4 model;
+        Vector3 forward;
+        bool lastFirst;
+    };
+    for (const Case& c : {Case{glm::mat4(1), {0, 0, 1}, false}, Case{glm::mat4(1), {0, 0, -1}, true},
+                          Case{glm::mat4(1), {0.6f, -0.8f, 0}, false},  // across: either does
+                          Case{turned, {0, 0, 1}, true}, Case{turned, {0, -0.5f, -0.8f}, false}})
+        EXPECT_EQ(gl::LastPieceFirst(pieces, c.model, c.forward), c.lastFirst)
+            << testing::PrintToString(c.forward);
+    EXPECT_FALSE(gl::LastPieceFirst({pieces[0]}, glm::mat4(1), {0, 0, -1})) << "one piece";
 }
 
 TEST_F(TerrainTest, HeightsOfTheWrongLengthAreAnErrorAndLeaveTheGroundFlat) {
