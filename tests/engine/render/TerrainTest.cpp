@@ -225,17 +225,18 @@ TEST_F(TerrainDrawingTest, OnlyThePatchesInViewAreDrawn) {
 // A terrain's rows go from its first piece to its last; they are drawn from the end nearer the
 // camera's gaze, however the terrain is turned.
 TEST(MeshPieceOrder, TheEndTheCameraLooksAwayFromGoesFirst) {
-    std::vector<MeshPiece> pieces{{0, 6, {0, 0, 0}, 1}, {6, 6, {0, 0, 50}, 1},
-                                  {12, 6, {0, 0, 100}, 1}};
+    std::vector<MeshPiece> pieces{
+        {0, 6, {0, 0, 0}, 1}, {6, 6, {0, 0, 50}, 1}, {12, 6, {0, 0, 100}, 1}};
     glm::mat4 turned = glm::mat4_cast(Euler(0, 180, 0));
     struct Case {
         glm::mat4 model;
         Vector3 forward;
         bool lastFirst;
     };
-    for (const Case& c : {Case{glm::mat4(1), {0, 0, 1}, false}, Case{glm::mat4(1), {0, 0, -1}, true},
-                          Case{glm::mat4(1), {0.6f, -0.8f, 0}, false},  // across: either does
-                          Case{turned, {0, 0, 1}, true}, Case{turned, {0, -0.5f, -0.8f}, false}})
+    for (const Case& c :
+         {Case{glm::mat4(1), {0, 0, 1}, false}, Case{glm::mat4(1), {0, 0, -1}, true},
+          Case{glm::mat4(1), {0.6f, -0.8f, 0}, false},  // across: either does
+          Case{turned, {0, 0, 1}, true}, Case{turned, {0, -0.5f, -0.8f}, false}})
         EXPECT_EQ(gl::LastPieceFirst(pieces, c.model, c.forward), c.lastFirst)
             << testing::PrintToString(c.forward);
     EXPECT_FALSE(gl::LastPieceFirst({pieces[0]}, glm::mat4(1), {0, 0, -1})) << "one piece";

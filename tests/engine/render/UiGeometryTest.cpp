@@ -230,11 +230,11 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, SolidRunTest,
     testing::Values(
         SolidCase{"LargeFirst", "", {0, 0, 100, 50}, {UiTexture::None}},
-        SolidCase{"LargeAfterASprite", "sprite", {0, 0, 100, 50},
-                  {UiTexture::Sprites, UiTexture::None}},
+        SolidCase{
+            "LargeAfterASprite", "sprite", {0, 0, 100, 50}, {UiTexture::Sprites, UiTexture::None}},
         SolidCase{"SmallAfterASprite", "sprite", {0, 0, 50, 50}, {UiTexture::Sprites}},
-        SolidCase{"SmallAfterText", "text", {0, 0, 50, 50},
-                  {UiTexture::Glyphs, UiTexture::Sprites}},
+        SolidCase{
+            "SmallAfterText", "text", {0, 0, 50, 50}, {UiTexture::Glyphs, UiTexture::Sprites}},
         SolidCase{"SmallAfterPlain", "plain", {0, 0, 10, 10}, {UiTexture::None}}),
     [](const auto& info) { return std::string(info.param.name); });
 
