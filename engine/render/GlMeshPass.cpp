@@ -292,7 +292,7 @@ void MeshPass::SetFrameUniforms(const Program& program, const FrameView& view) {
 }
 
 // Every built-in shape, in its full cut and then its coarse one, goes into one buffer, so that
-// one vertex array serves them all.
+// one vertex array serves them all. A plane is drawn by pieces, as a terrain is.
 void MeshPass::UploadShapes() {
     std::vector<MeshVertex> vertices;
     slots_.resize(kBuiltInSlots);
@@ -304,6 +304,8 @@ void MeshPass::UploadShapes() {
         slots_[slot].count = static_cast<int>(built.size());
         slots_[slot].longestEdge = LongestEdge(built);
         slots_[slot].oneColourFaces = OneColourFaces(built);
+        if (std::vector<int> starts = MeshShapePieceStarts(shape); !starts.empty())
+            slots_[slot].pieces = Mesh(built, starts).pieces();
         vertices.insert(vertices.end(), built.begin(), built.end());
     }
     glGenBuffers(1, &shapeBuffer_);

@@ -133,16 +133,20 @@ Triangles BuildSphere(int subdivisions) {
 }
 
 // The square from -u - v to u + v in `tiles` x `tiles` squares.
-Triangles BuildFlatSquare(const Vector3& u, const Vector3& v, const Vector3& normal, int tiles) {
+// Tiles in square blocks of `blockTiles` a side, each block's together, row by row of blocks.
+Triangles BuildFlatSquare(const Vector3& u, const Vector3& v, const Vector3& normal, int tiles,
+                          int blockTiles) {
     Triangles mesh;
     auto corner = [&](int i, int j) {
         return u * (2.0f * static_cast<float>(i) / static_cast<float>(tiles) - 1.0f) +
                v * (2.0f * static_cast<float>(j) / static_cast<float>(tiles) - 1.0f);
     };
-    for (int j = 0; j < tiles; ++j)
-        for (int i = 0; i < tiles; ++i)
-            AddQuad(mesh, corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1),
-                    normal);
+    for (int blockJ = 0; blockJ < tiles; blockJ += blockTiles)
+        for (int blockI = 0; blockI < tiles; blockI += blockTiles)
+            for (int j = blockJ; j < std::min(blockJ + blockTiles, tiles); ++j)
+                for (int i = blockI; i < std::min(blockI + blockTiles, tiles); ++i)
+                    AddQuad(mesh, corner(i, j), corner(i + 1, j), corner(i + 1, j + 1),
+                            corner(i, j + 1), normal);
     return mesh;
 }
 
@@ -187,13 +191,25 @@ std::vector<MeshVertex> BuildMeshShape(MeshShape shape, MeshDetail level) {
         case MeshShape::Capsule:
             return BuildCapsule(detail);
         case MeshShape::Plane:
-            return BuildFlatSquare({0.5f, 0, 0}, {0, 0, 0.5f}, Vec3::up, kPlaneTiles);
+            return BuildFlatSquare({0.5f, 0, 0}, {0, 0, 0.5f}, Vec3::up, kPlaneTiles,
+                                   kPlanePieceTiles);
         case MeshShape::Quad:
-            return BuildFlatSquare({0.5f, 0, 0}, {0, 0.5f, 0}, -Vec3::forward, 1);
+            return BuildFlatSquare({0.5f, 0, 0}, {0, 0.5f, 0}, -Vec3::forward, 1, 1);
         case MeshShape::Disc:
             return BuildDisc();
     }
     return {};
+}
+
+std::vector<int> MeshShapePieceStarts(MeshShape shape) {
+    if (shape != MeshShape::Plane) return {};
+    constexpr int kPieceVertices = kPlanePieceTiles * kPlanePieceTiles * 6;
+    constexpr int kPieces = (kPlaneTiles / kPlanePieceTiles) * (kPlaneTiles / kPlanePieceTiles);
+    static_assert(kPlaneTiles % kPlanePieceTiles == 0, "whole pieces");
+    std::vector<int> starts;
+    for (int piece = 1; piece < kPieces; ++piece)
+        starts.push_back(piece * kPieceVertices);
+    return starts;
 }
 
 bool IsRoundShape(MeshShape shape) {

@@ -24,8 +24,10 @@ enum class MeshShape {
 };
 inline constexpr int kMeshShapeCount = 8;
 // A plane is a floor or a sea kilometres wide: tiled so that its faces stay short enough to be
-// fogged at their corners.
+// fogged at their corners, and laid out in pieces of kPlanePieceTiles x kPlanePieceTiles tiles
+// so that only the part in view is drawn.
 inline constexpr int kPlaneTiles = 32;
+inline constexpr int kPlanePieceTiles = 4;
 
 // A colour in bytes, as a vertex carries it.
 struct Color32 {
@@ -53,5 +55,7 @@ enum class MeshDetail { Full, Coarse };
 std::vector<MeshVertex> BuildMeshShape(MeshShape shape, MeshDetail detail = MeshDetail::Full);
 // Whether the shape has a coarse cut that differs from the full one.
 bool IsRoundShape(MeshShape shape);
+// The first vertex of each piece of the shape after the first; none for a shape drawn whole.
+std::vector<int> MeshShapePieceStarts(MeshShape shape);
 
 }  // namespace engine

@@ -267,6 +267,28 @@ INSTANTIATE_TEST_SUITE_P(Floors, FloorFogTest,
                                          FloorFogCase{"FoggedPixelByPixel", 10000, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A sea four kilometres wide seen from its middle, looking across one half and then the other:
+// the pieces behind the camera are not drawn, and the sea still reaches the horizon.
+TEST_F(RenderTest, AWidePlaneIsDrawnWhereItsPiecesAreInView) {
+    renderer.settings().fog = false;
+    Camera* camera = AddCamera(CameraClearFlags::SolidColor, kBlue, {0, 20, 0});
+    camera->farClipPlane = 3000;
+    MeshRenderer* sea = AddShape(MeshShape::Plane, {0, 0, 0}, Color{0, 0, 0, 1});
+    sea->emissiveColor = kRed;
+    sea->transform().SetLocalScale({4000, 1, 4000});
+    const int allVertices = kPlaneTiles * kPlaneTiles * 6;
+    for (float yaw : {0.0f, 180.0f, 90.0f}) {
+        camera->transform().SetEulerAngles({5, yaw, 0});
+        RgbImage image = DrawFrame();
+        EXPECT_EQ(image.At(kWidth / 2, kHeight - 1), (Rgb{255, 0, 0})) << "yaw " << yaw;
+        EXPECT_EQ(image.At(kWidth / 2, kHeight / 2 + 2), (Rgb{255, 0, 0})) << "out to the horizon";
+        const RenderStats& drawn = renderer.lastFrame();
+        EXPECT_GT(drawn.meshVertices, 0);
+        EXPECT_LE(drawn.meshVertices, allVertices * 5 / 8) << "yaw " << yaw;
+        EXPECT_EQ(drawn.shapes, 1);
+    }
+}
+
 // Two half-transparent glowing boxes, one behind the other: the nearer one's colour must
 // dominate, whichever was made first.
 class TransparencyOrderTest : public RenderTest, public testing::WithParamInterface<bool> {};
