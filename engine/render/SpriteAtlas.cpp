@@ -31,6 +31,42 @@ bool MiddleIsWhite(const SpriteImage& image) {
     return true;
 }
 
+// The largest square about the middle of the sprite of opaque white or of clear texels; a
+// quad over `core` reads only texels inside it (see the filtering note in Pack).
+void FindCore(const SpriteImage& image, SpriteFrame& frame) {
+    if (image.border != Vector4(0) || image.width < 8 || image.height < 8) return;
+    auto texel = [&](int x, int y) {
+        const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+        bool white = p[0] == 255 && p[1] == 255 && p[2] == 255 && p[3] == 255;
+        bool clear = p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 0;
+        return white ? 1 : clear ? 2 : 0;
+    };
+    int midX = image.width / 2, midY = image.height / 2;
+    int kind = texel(midX, midY);
+    if (kind == 0) return;
+    auto sameIn = [&](int half) {
+        for (int y = midY - half; y < midY + half; ++y)
+            for (int x = midX - half; x < midX + half; ++x)
+                if (texel(x, y) != kind) return false;
+        return true;
+    };
+    int half = 1;
+    while (midX - half - 1 >= 0 && midY - half - 1 >= 0 && midX + half + 1 <= image.width &&
+           midY + half + 1 <= image.height && sameIn(half + 1))
+        ++half;
+    if (!sameIn(half) || half < 2) return;
+    // Texels first..last on each axis; a point at fraction f reads texels floor(f (n - 1)) and
+    // the next, so the quad spans first / (n - 1) to (last - 1) / (n - 1).
+    auto span = [](int first, int last, int n) {
+        return Vector2(static_cast<float>(first), static_cast<float>(last - 1)) /
+               static_cast<float>(n - 1);
+    };
+    Vector2 x = span(midX - half, midX + half - 1, image.width);
+    Vector2 y = span(image.height - (midY + half), image.height - 1 - (midY - half), image.height);
+    frame.core = {x.x, y.x, x.y, y.y};
+    frame.clearCore = kind == 2;
+}
+
 }  // namespace
 
 SpriteAtlas::SpriteAtlas() = default;
@@ -84,6 +120,7 @@ void SpriteAtlas::Pack(const std::vector<SpriteImage>& images) {
         frame.size = {static_cast<float>(image.width), static_cast<float>(image.height)};
         frame.border = image.border;
         frame.whiteMiddle = MiddleIsWhite(image);
+        FindCore(image, frame);
         frames_.push_back(std::move(frame));
     }
 }

@@ -26,6 +26,12 @@ struct SpriteFrame {
     Vector4 border{0, 0, 0, 0};
     bool uniform = false;      // opaque white all over (the white block)
     bool whiteMiddle = false;  // sliced, with its middle opaque white to a texel beyond
+    // A square about the middle of an unsliced sprite whose texels (and those that filtering
+    // reaches from it) are all opaque white, or all clear: fractions of the sprite from its
+    // lower-left corner (left, bottom, right, top; all zero for none).
+    Vector4 core{0, 0, 0, 0};
+    bool clearCore = false;
+    bool hasCore() const { return core.z > core.x && core.w > core.y; }
     bool sliced() const { return border != Vector4(0); }
 };
 

@@ -38,6 +38,12 @@ void UiGeometry::AddImage(const UiDrawItem& item, const SpriteFrame& sprite, flo
         return;
     }
     float pixelsPerTexel = PixelsPerTexel(item.rect.size(), sprite.size);
+    bool whole = !item.filled || item.fillAmount >= 1;
+    if (whole && !sprite.uniform && sprite.hasCore() && pixelsPerTexel >= kLeastUnshrunkScale &&
+        CorePixels(item.rect, sprite) >= kLeastSolidRunPixels) {
+        WithCore(item.rect, sprite, pixelsPerTexel);
+        return;
+    }
     if (sprite.uniform)
         UseSolid(item.rect.width * item.rect.height, pixelsPerTexel);
     else
@@ -118,6 +124,33 @@ void UiGeometry::Quad(const Rect& rect, Vector2 uvMin, Vector2 uvMax) {
     Corner upperLeft{{rect.x, rect.y + rect.height}, {uvMin.x, uvMax.y}};
     Triangle(lowerLeft, lowerRight, upperRight);
     Triangle(lowerLeft, upperRight, upperLeft);
+}
+
+float UiGeometry::CorePixels(const Rect& rect, const SpriteFrame& sprite) {
+    return (sprite.core.z - sprite.core.x) * rect.width * (sprite.core.w - sprite.core.y) *
+           rect.height;
+}
+
+// A large round sprite: its white core as plain colour (or its clear one not at all), and the
+// four bands about it from the texture. The cuts follow the sprite's own mapping, so the picture
+// is the same as one quad's.
+void UiGeometry::WithCore(const Rect& rect, const SpriteFrame& sprite, float pixelsPerTexel) {
+    const Vector4& core = sprite.core;
+    auto piece = [&](float x0, float y0, float x1, float y1) {
+        Vector2 from{x0, y0}, to{x1, y1};
+        Quad({rect.x + rect.width * x0, rect.y + rect.height * y0, rect.width * (x1 - x0),
+              rect.height * (y1 - y0)},
+             Mix(sprite.uvMin, sprite.uvMax, from), Mix(sprite.uvMin, sprite.uvMax, to));
+    };
+    if (!sprite.clearCore) {
+        UseSolid(CorePixels(rect, sprite), pixelsPerTexel);
+        piece(core.x, core.y, core.z, core.w);
+    }
+    UseSprite(pixelsPerTexel);
+    piece(0, 0, 1, core.y);
+    piece(0, core.w, 1, 1);
+    piece(0, core.y, core.x, core.w);
+    piece(core.z, core.y, 1, core.w);
 }
 
 // Nine pieces: the corners keep their size, the edges stretch along, the middle both ways.

@@ -65,6 +65,8 @@ private:
     void Triangle(const Corner& a, const Corner& b, const Corner& c);
     void Quad(const Rect& rect, Vector2 uvMin, Vector2 uvMax);
     void Sliced(const Rect& rect, const SpriteFrame& sprite, float borderPixels);
+    static float CorePixels(const Rect& rect, const SpriteFrame& sprite);
+    void WithCore(const Rect& rect, const SpriteFrame& sprite, float pixelsPerTexel);
     void BarFill(const UiDrawItem& item, const SpriteFrame& sprite);
     void RadialFill(const UiDrawItem& item, const SpriteFrame& sprite);
 

@@ -268,6 +268,40 @@ TEST(UiGeometry, APanelsPiecesAreGroupedByHowTheyAreRead) {
     EXPECT_EQ(geometry.vertexCount(), 9u * 6);
 }
 
+// A large round sprite: its core white in plain colour, or clear and left out, and the four
+// bands about it from the texture, which together cover the rectangle once; a small one, or
+// one shrunk so far that it reads the mipmaps, is one quad.
+TEST(UiGeometry, ALargeRoundSpritesCoreIsPlainOrLeftOut) {
+    struct Case {
+        const char* name;
+        bool clearCore;
+        Rect rect;
+        std::vector<UiTexture> runs;
+        float area;
+    };
+    const Case cases[] = {
+        {"WhiteCore", false, {0, 0, 200, 200}, {UiTexture::None, UiTexture::Sprites}, 200 * 200},
+        {"ClearCore", true, {0, 0, 200, 200}, {UiTexture::Sprites}, 200 * 200 - 100 * 100},
+        {"Small", false, {0, 0, 100, 100}, {UiTexture::Sprites}, 100 * 100},
+        {"Shrunk", false, {0, 0, 200, 30}, {UiTexture::ShrunkSprites}, 200 * 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpriteFrame disc = WholeSprite();
+        disc.core = {0.25f, 0.25f, 0.75f, 0.75f};
+        disc.clearCore = c.clearCore;
+        UiGeometry geometry;
+        UiDrawItem item;
+        item.rect = c.rect;
+        geometry.AddImage(item, disc, 1);
+        std::vector<UiTexture> runs;
+        for (const UiBatch& batch : geometry.batches())
+            runs.push_back(batch.texture);
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_FLOAT_EQ(Area(geometry), c.area);
+    }
+}
+
 TEST(UiGeometry, ConsecutiveDrawsOfOneTextureShareARun) {
     UiGeometry geometry;
     SpriteFrame white = WholeSprite();

@@ -136,6 +136,22 @@ TEST_F(UiRendererTest, PlainColourIsTheSameWithAndWithoutTheTexture) {
     EXPECT_TRUE(small.r > 100 && small.b > 100) << "blended over the blue";
 }
 
+// A large disc and a large ring over the scene: the disc's white core and the ring's clear one
+// look as the whole sprites would, the disc white through and the ring's hole showing the scene.
+TEST_F(UiRendererTest, LargeRoundSpritesKeepTheirCoresLook) {
+    AddCamera(CameraClearFlags::SolidColor, kBlue);
+    GameObject* canvas = MakeCanvas();
+    MakeWidget(canvas, {0, 0, 150, 150})->sprite = "circle";
+    MakeWidget(canvas, {160, 0, 150, 150})->sprite = "ring";
+    RgbImage image = DrawFrame();
+    EXPECT_EQ(ui.lastFrame().drawCalls, 2) << "the disc's core, then the rest from the texture";
+    EXPECT_EQ(At(image, 75, 75), kWhitePixel);
+    EXPECT_EQ(At(image, 75, 140), kWhitePixel) << "the disc's band above its core";
+    EXPECT_EQ(At(image, 235, 75), kBluePixel) << "the ring's hole";
+    EXPECT_EQ(At(image, 235, 132), kWhitePixel) << "the ring itself";
+    EXPECT_EQ(At(image, 1, 1), kBluePixel) << "the disc's corner";
+}
+
 // The interface is drawn over what the cameras drew.
 TEST_F(UiRendererTest, DrawsOverTheScene) {
     AddCamera(CameraClearFlags::SolidColor, kBlue);
