@@ -11,6 +11,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cstring>
+#include <unordered_map>
 
 namespace engine::gl {
 
@@ -81,7 +83,53 @@ float LongestEdge(const std::vector<MeshVertex>& triangles) {
     return longest;
 }
 
+// Only the unpatterned program that fogs a face from its last corner reads nothing but the
+// position from the other two; the others light, fog or pattern every corner from its own data.
+bool DrawsFromLastCorners(uint32_t key) {
+    return FogOf(key) == MeshPass::FogAt::Face &&
+           PatternOf(key) == static_cast<int>(ProceduralTexture::None);
+}
+
+struct PositionBits {
+    uint32_t bits[3];
+    bool operator==(const PositionBits& other) const {
+        return std::memcmp(bits, other.bits, sizeof(bits)) == 0;
+    }
+};
+
+struct PositionBitsHash {
+    size_t operator()(const PositionBits& key) const {
+        uint64_t hash = key.bits[0] * 0x9E3779B97F4A7C15ull;
+        hash = (hash ^ (hash >> 29) ^ key.bits[1]) * 0xBF58476D1CE4E5B9ull;
+        hash = (hash ^ (hash >> 31) ^ key.bits[2]) * 0x94D049BB133111EBull;
+        return static_cast<size_t>(hash ^ (hash >> 32));
+    }
+};
+
+PositionBits BitsOf(const Vector3& position) {
+    PositionBits key;
+    std::memcpy(key.bits, &position, sizeof(key.bits));
+    return key;
+}
+
 }  // namespace
+
+std::vector<uint32_t> LastCornerIndices(const std::vector<MeshVertex>& triangles, uint32_t base) {
+    std::unordered_map<PositionBits, uint32_t, PositionBitsHash> lastCornerAt;
+    lastCornerAt.reserve(triangles.size() / 3);
+    for (size_t last = 2; last < triangles.size(); last += 3)
+        lastCornerAt.try_emplace(BitsOf(triangles[last].position),
+                                 base + static_cast<uint32_t>(last));
+    std::vector<uint32_t> indices(triangles.size());
+    for (size_t i = 0; i < triangles.size(); ++i) {
+        indices[i] = base + static_cast<uint32_t>(i);
+        if (i % 3 == 2) continue;
+        // A position that is no triangle's last corner is shared from its first corner.
+        indices[i] =
+            lastCornerAt.try_emplace(BitsOf(triangles[i].position), indices[i]).first->second;
+    }
+    return indices;
+}
 
 MeshPass::~MeshPass() {
     // The built-in shapes share the first slot's vertex array; the others own theirs.
@@ -89,9 +137,11 @@ MeshPass::~MeshPass() {
     for (const MeshSlot& slot : slots_) {
         if (!slot.vertexBuffer) continue;
         glDeleteBuffers(1, &slot.vertexBuffer);
+        glDeleteBuffers(1, &slot.elementBuffer);
         glDeleteVertexArrays(1, &slot.vertexArray);
     }
     glDeleteBuffers(1, &shapeBuffer_);
+    glDeleteBuffers(1, &shapeElements_);
     glDeleteBuffers(1, &instanceBuffer_);
     glDeleteTextures(static_cast<GLsizei>(patterns_.size()), patterns_.data());
     for (const Program& program : programs_)
@@ -252,6 +302,7 @@ void MeshPass::ForgetUnusedMeshes() {
             continue;
         }
         glDeleteBuffers(1, &slot.vertexBuffer);
+        glDeleteBuffers(1, &slot.elementBuffer);
         glDeleteVertexArrays(1, &slot.vertexArray);
         slot = {};
         freeSlots_.push_back(it->second);
@@ -295,6 +346,7 @@ void MeshPass::SetFrameUniforms(const Program& program, const FrameView& view) {
 // one vertex array serves them all. A plane is drawn by pieces, as a terrain is.
 void MeshPass::UploadShapes() {
     std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices;
     slots_.resize(kBuiltInSlots);
     for (int slot = 0; slot < kBuiltInSlots; ++slot) {
         auto shape = static_cast<MeshShape>(slot % kMeshShapeCount);
@@ -306,13 +358,17 @@ void MeshPass::UploadShapes() {
         slots_[slot].oneColourFaces = OneColourFaces(built);
         if (std::vector<int> starts = MeshShapePieceStarts(shape); !starts.empty())
             slots_[slot].pieces = Mesh(built, starts).pieces();
+        std::vector<uint32_t> own =
+            LastCornerIndices(built, static_cast<uint32_t>(vertices.size()));
+        indices.insert(indices.end(), own.begin(), own.end());
         vertices.insert(vertices.end(), built.begin(), built.end());
     }
     glGenBuffers(1, &shapeBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, shapeBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
                  vertices.data(), GL_STATIC_DRAW);
-    unsigned shared = MakeVertexArray(shapeBuffer_);
+    shapeElements_ = UploadLastCornerIndices(indices);
+    unsigned shared = MakeVertexArray(shapeBuffer_, shapeElements_);
     for (MeshSlot& slot : slots_)
         slot.vertexArray = shared;
 }
@@ -362,7 +418,8 @@ int MeshPass::UploadMesh(const std::shared_ptr<const Mesh>& mesh) {
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh->vertices().size() * sizeof(MeshVertex)),
                  mesh->vertices().data(), GL_STATIC_DRAW);
-    slot.vertexArray = MakeVertexArray(slot.vertexBuffer);
+    slot.elementBuffer = UploadLastCornerIndices(LastCornerIndices(mesh->vertices(), 0));
+    slot.vertexArray = MakeVertexArray(slot.vertexBuffer, slot.elementBuffer);
     int index;
     if (!freeSlots_.empty()) {
         index = freeSlots_.back();
@@ -376,10 +433,21 @@ int MeshPass::UploadMesh(const std::shared_ptr<const Mesh>& mesh) {
     return index;
 }
 
-unsigned MeshPass::MakeVertexArray(unsigned vertexBuffer) {
+unsigned MeshPass::UploadLastCornerIndices(const std::vector<uint32_t>& indices) {
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    // Filled through a target no vertex array keeps; MakeVertexArray binds it to its own.
+    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
+    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    return buffer;
+}
+
+unsigned MeshPass::MakeVertexArray(unsigned vertexBuffer, unsigned elementBuffer) {
     GLuint vertexArray = 0;
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elementBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     const GLsizei stride = sizeof(MeshVertex);
     glEnableVertexAttribArray(0);
@@ -434,7 +502,7 @@ void MeshPass::Bind(uint32_t key, uint32_t firstInstance) {
 void MeshPass::Draw(uint32_t key, uint32_t firstInstance, int instances, RenderStats& stats) {
     const MeshSlot& slot = slots_[key >> kSlotShift];
     Bind(key, firstInstance);
-    glDrawArraysInstanced(GL_TRIANGLES, slot.first, slot.count, instances);
+    DrawVertices(key, 0, slot.count, instances);
     ++stats.drawCalls;
     stats.shapes += instances;
     stats.meshVertices += slot.count * instances;
@@ -442,11 +510,21 @@ void MeshPass::Draw(uint32_t key, uint32_t firstInstance, int instances, RenderS
 
 void MeshPass::Draw(const PieceRun& run, RenderStats& stats) {
     Bind(run.key, static_cast<uint32_t>(opaque_.size() + run.instance));
-    glDrawArraysInstanced(GL_TRIANGLES, slots_[run.key >> kSlotShift].first + run.first, run.count,
-                          1);
+    DrawVertices(run.key, run.first, run.count, 1);
     ++stats.drawCalls;
     stats.shapes += run.firstOfShape ? 1 : 0;
     stats.meshVertices += run.count;
+}
+
+// A software renderer works out each index's vertex once in a run of nearby indices, so the
+// last-corner indices leave it about one vertex a triangle to work out rather than three.
+void MeshPass::DrawVertices(uint32_t key, int first, int count, int instances) {
+    first += slots_[key >> kSlotShift].first;
+    if (DrawsFromLastCorners(key))
+        glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                                Offset(static_cast<size_t>(first) * sizeof(uint32_t)), instances);
+    else
+        glDrawArraysInstanced(GL_TRIANGLES, first, count, instances);
 }
 
 uint32_t MeshPass::KeyOf(int slot, FogAt fog, int pattern, bool mirrored) {

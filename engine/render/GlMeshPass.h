@@ -54,7 +54,8 @@ private:
     };
     struct MeshSlot {
         unsigned vertexArray = 0;
-        unsigned vertexBuffer = 0;  // 0 for built-in shapes, which share one buffer
+        unsigned vertexBuffer = 0;   // 0 for built-in shapes, which share one buffer
+        unsigned elementBuffer = 0;  // LastCornerIndices of the vertices; 0 for built-in shapes
         int first = 0;
         int count = 0;
         float longestEdge = 0;             // of its triangles, in the mesh's own units
@@ -101,7 +102,8 @@ private:
     int SlotFor(const MeshRenderer& renderer, bool small);
     static bool ShowsSmall(const FrameView& view, const Vector3& centre, float radius);
     int UploadMesh(const std::shared_ptr<const Mesh>& mesh);
-    unsigned MakeVertexArray(unsigned vertexBuffer);
+    unsigned MakeVertexArray(unsigned vertexBuffer, unsigned elementBuffer);
+    static unsigned UploadLastCornerIndices(const std::vector<uint32_t>& indices);
     void GatherPieces(uint32_t key, const Instance& instance, const FrameView& view,
                       const Frustum& frustum);
     void UploadInstances();
@@ -109,10 +111,14 @@ private:
     void Bind(uint32_t key, uint32_t firstInstance);
     void Draw(uint32_t key, uint32_t firstInstance, int instances, RenderStats& stats);
     void Draw(const PieceRun& run, RenderStats& stats);
+    // `count` vertices from the slot's `first` on; by the last-corner indices where the
+    // program reads only positions from a face's other corners.
+    void DrawVertices(uint32_t key, int first, int count, int instances);
     static uint32_t KeyOf(int slot, FogAt fog, int pattern, bool mirrored);
 
     Program programs_[6];  // by ProgramIndex
     unsigned shapeBuffer_ = 0;
+    unsigned shapeElements_ = 0;
     unsigned instanceBuffer_ = 0;
     std::vector<unsigned> patterns_;
     // The built-in shapes' full cuts, then their coarse ones, then meshes built in code.
@@ -136,5 +142,13 @@ private:
 // camera looks from than its first.
 bool LastPieceFirst(const std::vector<MeshPiece>& pieces, const glm::mat4& model,
                     const Vector3& cameraForward);
+
+// Indices that draw a triangle list (three vertices a triangle, from `base` on) with fewer
+// vertices to work out. A face drawn one colour all over takes everything but its position from
+// its last corner, so each triangle keeps its own last corner and its other corners point to the
+// last corner of some triangle at the same position, bit for bit, or where there is none to the
+// first corner there. The index of vertex i stays at i, so a range of vertices is the same range
+// of indices.
+std::vector<uint32_t> LastCornerIndices(const std::vector<MeshVertex>& triangles, uint32_t base);
 
 }  // namespace engine::gl

@@ -3,10 +3,12 @@
 #include "tests/engine/render/RenderFixture.h"
 
 #include "engine/core/World.h"
+#include "engine/render/GlMeshPass.h"
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 using namespace engine;
 using namespace render_testing;
@@ -337,6 +339,74 @@ TEST_F(RenderTest, AFaceWithColoursAtItsCornersBlendsThem) {
     renderer->sharedMesh = std::make_shared<const Mesh>(std::move(square));
     Rgb middle = Centre(DrawFrame());
     EXPECT_TRUE(IsNear(middle, Rgb{128, 128, 0}, 24)) << testing::PrintToString(middle);
+}
+
+// Faces of one colour each are drawn through indices that share corners between neighbours;
+// every face must still show its own colour, not a neighbour's.
+TEST_F(RenderTest, FacesSharingCornersEachShowTheirOwnColour) {
+    renderer.settings().fog = false;
+    Camera* camera = AddCamera(CameraClearFlags::SolidColor, Color{0, 0, 0, 1}, {0, 0, -6});
+    const Color32 glows[] = {
+        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
+    // A 4 x 4 grid of squares facing the camera, each cut into two triangles along the same
+    // diagonal, so that every inner corner is shared by up to six triangles.
+    constexpr int kCells = 4;
+    MeshBuilder builder;
+    std::vector<Vector3> centres;
+    auto at = [](int x, int y) { return Vector3{x - kCells / 2.0f, y - kCells / 2.0f, 0}; };
+    for (int y = 0; y < kCells; ++y)
+        for (int x = 0; x < kCells; ++x) {
+            Vector3 a = at(x, y), b = at(x, y + 1), c = at(x + 1, y + 1), d = at(x + 1, y);
+            for (auto [p, q, r] : {std::array{a, b, c}, std::array{a, c, d}}) {
+                Color32 glow = glows[centres.size() % 4];
+                builder.AddTriangle(p, q, r, Color{0, 0, 0, 1},
+                                    Color{glow.r / 255.0f, glow.g / 255.0f, glow.b / 255.0f, 1});
+                centres.push_back((p + q + r) / 3.0f);
+            }
+        }
+    AddShape(MeshShape::Box)->sharedMesh = builder.Build();
+    glm::mat4 toClip =
+        camera->ProjectionMatrix(static_cast<float>(kWidth) / kHeight) * camera->ViewMatrix();
+    RgbImage image = DrawFrame();
+    for (size_t i = 0; i < centres.size(); ++i) {
+        glm::vec4 clip = toClip * glm::vec4(centres[i], 1.0f);
+        auto pixelAt = [](float ndc, int size) {
+            return static_cast<int>((ndc * 0.5f + 0.5f) * static_cast<float>(size));
+        };
+        // Rows are read from the top.
+        Rgb pixel = image.At(pixelAt(clip.x / clip.w, kWidth),
+                             kHeight - 1 - pixelAt(clip.y / clip.w, kHeight));
+        Color32 glow = glows[i % 4];
+        EXPECT_EQ(pixel, (Rgb{glow.r, glow.g, glow.b})) << "triangle " << i;
+    }
+}
+
+// Each triangle keeps its own last corner; its other corners point to a last corner at the same
+// position where there is one, and to the first corner there where not, so a closed shape or a
+// grid is drawn with about one vertex a triangle.
+TEST(LastCornerIndicesTest, OtherCornersShareLastCornersAtTheSamePosition) {
+    auto vertex = [](float x, float y) { return MeshVertex{{x, y, 0}, {0, 0, -1}, {}, {}}; };
+    // A square as two triangles: (a, b, c) and (a, c, d). The second's a is no one's last corner
+    // and shares the first's.
+    MeshVertex a = vertex(0, 0), b = vertex(0, 1), c = vertex(1, 1), d = vertex(1, 0);
+    std::vector<MeshVertex> square = {a, b, c, a, c, d};
+    EXPECT_EQ(gl::LastCornerIndices(square, 0), (std::vector<uint32_t>{0, 1, 2, 0, 2, 5}));
+    EXPECT_EQ(gl::LastCornerIndices(square, 10), (std::vector<uint32_t>{10, 11, 12, 10, 12, 15}));
+    EXPECT_TRUE(gl::LastCornerIndices({}, 0).empty());
+
+    for (MeshShape shape : {MeshShape::Sphere, MeshShape::Plane, MeshShape::Box}) {
+        const std::vector<MeshVertex>& triangles = SharedMeshShape(shape);
+        std::vector<uint32_t> indices = gl::LastCornerIndices(triangles, 0);
+        ASSERT_EQ(indices.size(), triangles.size());
+        for (size_t i = 0; i < indices.size(); ++i) {
+            if (i % 3 == 2) {
+                ASSERT_EQ(indices[i], i);
+            }
+            ASSERT_EQ(triangles[indices[i]].position, triangles[i].position) << i;
+        }
+        std::set<uint32_t> used(indices.begin(), indices.end());
+        EXPECT_LE(used.size(), triangles.size() / 3 * 5 / 4) << static_cast<int>(shape);
+    }
 }
 
 TEST_F(RenderTest, AlphaIsIgnoredUnlessTransparent) {
