@@ -12,6 +12,7 @@
 #include "game/aircraft/SaturationController.h"
 #include "game/aircraft/SimplePropellerAnimator.h"
 #include "game/aircraft/TiltInputCalibration.h"
+#include "game/aircraft/TrailsOnTakeOff.h"
 #include "game/core/MainManager.h"
 #include "game/core/UIEventsPublisher.h"
 #include "game/level/ActivateOnTakeOff.h"
@@ -102,6 +103,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Add<Skylark::LevelBroundsTracker>("LevelBroundsTracker");
     types.Add<Skylark::LevelFailController>("LevelFailController");
     types.Add<Skylark::AirplaneTrails>("AirplaneTrails");
+    types.Add<Skylark::TrailsOnTakeOff>("TrailsOnTakeOff");
     types.Add<Skylark::SimplePropellerAnimator>("SimplePropellerAnimator");
     types.Add<Skylark::SaturationController>("SaturationController");
     types.Add<RewardedVideoPanel>("RewardedVideoPanel");

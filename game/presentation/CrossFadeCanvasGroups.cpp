@@ -19,8 +19,13 @@ void CrossFadeCanvasGroups::Activate() {
     }
     // The new screen hosts its own fade-in: this button usually sits on the screen being left,
     // and switching that screen off ends every fade hosted here, possibly before the new one
-    // is fully shown (when the old one was still half faded in, for instance).
-    if (toGroup) Fader::FadeAlpha(*toGroup, toGroup, true, speed);
+    // is fully shown (when the old one was still half faded in, for instance). A new screen
+    // whose parent is still off cannot run a routine, so then this button hosts it.
+    if (toGroup) {
+        bool canHost = toGroup->gameObject().activeInHierarchy();
+        Fader::FadeAlpha(canHost ? static_cast<engine::Component&>(*toGroup) : *this, toGroup, true,
+                         speed);
+    }
 }
 
 void CrossFadeCanvasGroups::Reflect(engine::TypeBuilder<CrossFadeCanvasGroups>& type) {

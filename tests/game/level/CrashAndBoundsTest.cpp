@@ -3,10 +3,12 @@
 #include "tests/game/GameTest.h"
 
 #include "game/aircraft/AirplaneTrails.h"
+#include "game/aircraft/TrailsOnTakeOff.h"
 #include "game/core/MainManager.h"
 #include "game/level/CrashController.h"
 #include "game/level/LevelBroundsTracker.h"
 #include "game/level/ObjectResetter.h"
+#include "game/level/TakeOffPublisher.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
@@ -82,7 +84,8 @@ protected:
     std::vector<std::string> Marks() {
         std::vector<std::string> marks;
         for (const auto& line : log.Lines())
-            if (line == "RegisterHit" || line == "RegisterCrash" || line == "RESET") marks.push_back(line);
+            if (line == "RegisterHit" || line == "RegisterCrash" || line == "RESET")
+                marks.push_back(line);
         return marks;
     }
     engine::Collider& Sensor(const std::string& tag) {
@@ -115,8 +118,8 @@ struct KnockCase {
 };
 
 TEST_F(CrashAndBoundsTest, ImpulsesAboveTheThresholdsAreHitsAndCrashes) {
-    for (KnockCase c : {KnockCase{5, false, false}, KnockCase{7, true, false}, KnockCase{10, true, false},
-                        KnockCase{12, true, true}}) {
+    for (KnockCase c : {KnockCase{5, false, false}, KnockCase{7, true, false},
+                        KnockCase{10, true, false}, KnockCase{12, true, true}}) {
         log.Clear();
         hub->bCrashed = false;
         Knock(c.impulse, fuselage);
@@ -160,7 +163,8 @@ TEST_F(CrashAndBoundsTest, ASecondCrashWhileOneIsPendingStartsNoSecondReset) {
     StepSeconds(0.2);
     Knock(12, fuselage);
     StepSeconds(1);
-    EXPECT_THAT(Marks(), ElementsAre("RegisterHit", "RegisterCrash", "RegisterHit", "RegisterCrash", "RESET"));
+    EXPECT_THAT(Marks(), ElementsAre("RegisterHit", "RegisterCrash", "RegisterHit", "RegisterCrash",
+                                     "RESET"));
 }
 
 TEST_F(CrashAndBoundsTest, KnocksOnOtherAircraftCollidersAreIgnored) {
@@ -215,6 +219,35 @@ TEST_F(CrashAndBoundsTest, WithoutABloomTheBoundsResetIsImmediate) {
     bounds->OnTriggerExit(sensor);
     Step(2);
     EXPECT_EQ(log.Count("RESET"), 1);
+}
+
+// The trails stay off from the bounds reset until the aircraft takes off again, and then start
+// afresh; switched off, the component brings them back no more.
+TEST_F(CrashAndBoundsTest, TheNextTakeOffAfterABoundsResetBringsTheTrailsBack) {
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "enabled" : "switched off");
+        auto* comeBack = aircraft->AddComponent<TrailsOnTakeOff>();
+        comeBack->SetEnabled(enabled);
+        engine::Collider& sensor = Sensor("Bounds");
+        bounds->OnTriggerEnter(sensor);
+        bounds->OnTriggerExit(sensor);
+        StepSeconds(3);
+        ASSERT_TRUE(log.Contains("RESET"));
+        EXPECT_FALSE(trails->trailsContainer->activeSelf());
+
+        Create("Publisher")->AddComponent<TakeOffPublisher>();  // takes off a second later
+        StepSeconds(0.9);
+        EXPECT_FALSE(trails->trailsContainer->activeSelf());
+        StepSeconds(0.2);
+        EXPECT_EQ(trails->trailsContainer->activeSelf(), enabled);
+        EXPECT_LE(trail->pointCount(), 1);  // fresh: at most where the aircraft is now
+
+        engine::Destroy(comeBack);
+        engine::Destroy(GameObject::Find("Publisher"));
+        trails->ActivateTrails();
+        log.Clear();
+        Step(1);
+    }
 }
 
 TEST_F(CrashAndBoundsTest, ARealImpactOnTheGroundIsACrash) {

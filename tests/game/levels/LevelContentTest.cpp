@@ -136,8 +136,8 @@ TEST_F(LevelContent, EveryAircraftCarriesItsParts) {
                 EXPECT_TRUE(children.count(part)) << part;
             for (const char* type :
                  {"TakeOffPublisher", "AirplaneUserControl", "SimplePropellerAnimator",
-                  "AirplaneTrails", "CrashController", "LevelBroundsTracker", "ObjectResetter",
-                  "AudioSource", "BlobShadow"}) {
+                  "AirplaneTrails", "TrailsOnTakeOff", "CrashController", "LevelBroundsTracker",
+                  "ObjectResetter", "AudioSource", "BlobShadow"}) {
                 bool found = false;
                 for (const auto& component : plane->components())
                     found = found || component->type()->name == type;

@@ -158,19 +158,23 @@ TEST_F(FaderTest, TheRoutineRunsOnTheCallersComponent) {
 struct CrossFadeCase {
     const char* name;
     bool buttonOnTheScreenBeingLeft;
-    float startAlpha;  // of the screen being left
+    float startAlpha;                 // of the screen being left
+    bool newScreenParentOff = false;  // shown later, when its parent is switched on
 };
 
 class CrossFadeTest : public FaderTest, public testing::WithParamInterface<CrossFadeCase> {};
 
 // Exactly one screen is left on: the old one faded out and switched off, the new one shown and
-// pressable; also when the button sits on the old screen, which goes off under it, and when
-// that screen was still half faded in.
+// pressable; also when the button sits on the old screen, which goes off under it, when that
+// screen was still half faded in, and when the new one's parent is still off.
 TEST_P(CrossFadeTest, LeavesTheNewScreenShownAndTheOldOneOff) {
     CanvasGroup* from = MakeGroup("Controls", GetParam().startAlpha);
     CanvasGroup* to = MakeGroup("Main Menu", 0.6f);
     to->interactable = false;
     to->gameObject().SetActive(false);
+    GameObject* parent = Create("Panels");
+    to->transform().SetParent(&parent->transform(), false);
+    parent->SetActive(!GetParam().newScreenParentOff);
     GameObject* button = Create("Back");
     if (GetParam().buttonOnTheScreenBeingLeft)
         button->transform().SetParent(&from->gameObject().transform(), false);
@@ -199,7 +203,8 @@ TEST_P(CrossFadeTest, LeavesTheNewScreenShownAndTheOldOneOff) {
 INSTANTIATE_TEST_SUITE_P(Layouts, CrossFadeTest,
                          testing::Values(CrossFadeCase{"ButtonElsewhere", false, 1},
                                          CrossFadeCase{"ButtonOnTheOldScreen", true, 1},
-                                         CrossFadeCase{"OldScreenHalfShown", true, 0.4f}),
+                                         CrossFadeCase{"OldScreenHalfShown", true, 0.4f},
+                                         CrossFadeCase{"NewScreensParentOff", false, 1, true}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(FaderTest, ACrossFadeAtSpeedTwoTakesHalfASecond) {
