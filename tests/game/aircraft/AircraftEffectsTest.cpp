@@ -63,10 +63,10 @@ TEST_F(PropellerTest, WithoutItsPartsItDoesNothing) {
 
 class SaturationTest : public testing_support::GameTest {
 protected:
-    void Build(bool withEffect) {
+    void Build(bool withEffect, float startSaturation = 0.3f) {
         if (withEffect) {
             effect = Create("Main Camera")->AddComponent<engine::ColorCorrection>();
-            effect->saturation = 0.3f;
+            effect->saturation = startSaturation;
         }
         Create("Aircraft")->AddComponent<TakeOffPublisher>();  // take-off at 1 s
         controller = Create("Effects")->AddComponent<SaturationController>();
@@ -86,6 +86,22 @@ TEST_F(SaturationTest, FadesInHalfASecondAfterTakeOffAndSnapsToFull) {
     EXPECT_LT(effect->saturation, 0.99f);
     StepUntilGameTime(1.5 + 0.85);
     EXPECT_FLOAT_EQ(effect->saturation, 1.0f);
+}
+
+TEST_F(SaturationTest, AnEffectAlreadyInFullColourIsSetToOneHalfASecondAfterTakeOff) {
+    Build(true, 0.995f);
+    StepUntilGameTime(1.45);
+    EXPECT_FLOAT_EQ(effect->saturation, 0.995f);
+    StepUntilGameTime(1.52);
+    EXPECT_EQ(effect->saturation, 1.0f);
+}
+
+TEST_F(SaturationTest, SwitchedOffBeforeTakeOffItLeavesTheColourAlone) {
+    Build(true);
+    controller->SetEnabled(false);
+    EXPECT_EQ(TakeOffPublisher::OnTakeOffEvent.Count(), 0u);
+    StepUntilGameTime(3);
+    EXPECT_FLOAT_EQ(effect->saturation, 0.3f);
 }
 
 TEST_F(SaturationTest, APauseHoldsTheFade) {
