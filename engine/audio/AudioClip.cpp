@@ -5,31 +5,35 @@
 
 namespace engine {
 
-AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples, bool loopable)
-    : name_(std::move(name)),
-      sampleRate_(std::max(sampleRate, 1)),
-      samples_(std::move(samples)),
-      loopable_(loopable) {}
+AudioClip::AudioClip(std::string name, int sampleRate, bool loopable)
+    : name_(std::move(name)), sampleRate_(std::max(sampleRate, 1)), loopable_(loopable) {}
 
-AudioClip AudioClip::FromPcm16(std::string name, int sampleRate, const std::vector<int16_t>& pcm,
-                               bool loopable) {
-    std::vector<float> samples(pcm.size());
-    std::transform(pcm.begin(), pcm.end(), samples.begin(),
-                   [](int16_t value) { return static_cast<float>(value) / 32767.0f; });
-    return AudioClip(std::move(name), sampleRate, std::move(samples), loopable);
-}
-
-double AudioClip::length() const {
-    return static_cast<double>(samples_.size()) / sampleRate_;
-}
-
-std::vector<int16_t> AudioClip::ToPcm16() const {
-    std::vector<int16_t> pcm(samples_.size());
-    std::transform(samples_.begin(), samples_.end(), pcm.begin(), [](float value) {
+AudioClip::AudioClip(std::string name, int sampleRate, const std::vector<float>& samples,
+                     bool loopable)
+    : AudioClip(std::move(name), sampleRate, loopable) {
+    pcm_.resize(samples.size());
+    std::transform(samples.begin(), samples.end(), pcm_.begin(), [](float value) {
         float scaled = std::clamp(value, -1.0f, 1.0f) * 32767.0f;
         return static_cast<int16_t>(std::lround(scaled));
     });
-    return pcm;
+}
+
+AudioClip AudioClip::FromPcm16(std::string name, int sampleRate, std::vector<int16_t> pcm,
+                               bool loopable) {
+    AudioClip clip(std::move(name), sampleRate, loopable);
+    clip.pcm_ = std::move(pcm);
+    return clip;
+}
+
+std::vector<float> AudioClip::samples() const {
+    std::vector<float> samples(pcm_.size());
+    std::transform(pcm_.begin(), pcm_.end(), samples.begin(),
+                   [](int16_t value) { return static_cast<float>(value) / 32767.0f; });
+    return samples;
+}
+
+double AudioClip::length() const {
+    return static_cast<double>(pcm_.size()) / sampleRate_;
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // A sound held in memory: mono samples at a sample rate, found by name. Clips are made once
 // (the game's own are synthesised, see ClipLibrary) and shared read-only by every source that
-// plays them.
+// plays them. They are kept as the signed 16-bit samples a device takes, which halves the music's
+// memory against floats and lets a device take them as they are.
 
 #include <cstdint>
 #include <string>
@@ -11,27 +12,31 @@ namespace engine {
 
 class AudioClip {
 public:
-    // `samples` are -1..1; `loopable` says the clip was made to repeat without a seam.
-    AudioClip(std::string name, int sampleRate, std::vector<float> samples, bool loopable = false);
+    // `samples` are -1..1, rounded and clamped to 16 bits; `loopable` says the clip was made to
+    // repeat without a seam.
+    AudioClip(std::string name, int sampleRate, const std::vector<float>& samples,
+              bool loopable = false);
     // From signed 16-bit samples, full scale ±32767.
-    static AudioClip FromPcm16(std::string name, int sampleRate, const std::vector<int16_t>& pcm,
+    static AudioClip FromPcm16(std::string name, int sampleRate, std::vector<int16_t> pcm,
                                bool loopable = false);
 
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
-    const std::vector<float>& samples() const { return samples_; }
-    int sampleCount() const { return static_cast<int>(samples_.size()); }
+    // A -1..1 copy of the samples, for looking at the sound.
+    std::vector<float> samples() const;
+    int sampleCount() const { return static_cast<int>(pcm_.size()); }
     // Seconds the clip lasts at pitch 1.
     double length() const;
     bool loopable() const { return loopable_; }
 
-    // Rounded and clamped to 16 bits, as a device takes them.
-    std::vector<int16_t> ToPcm16() const;
+    const std::vector<int16_t>& pcm16() const { return pcm_; }
 
 private:
+    AudioClip(std::string name, int sampleRate, bool loopable);
+
     std::string name_;
     int sampleRate_;
-    std::vector<float> samples_;
+    std::vector<int16_t> pcm_;
     bool loopable_;
 };
 

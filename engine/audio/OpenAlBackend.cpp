@@ -67,7 +67,7 @@ struct OpenAlBackend::Device {
         alGetError();
         ALuint buffer = 0;
         alGenBuffers(1, &buffer);
-        std::vector<int16_t> pcm = clip->ToPcm16();
+        const std::vector<int16_t>& pcm = clip->pcm16();
         alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(),
                      static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), clip->sampleRate());
         if (alGetError() != AL_NO_ERROR) {

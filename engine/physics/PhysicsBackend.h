@@ -168,6 +168,15 @@ public:
                  btDispatcher* dispatcher) override;
 };
 
+// Bullet's default pools hold 4096 contact manifolds and as many pair algorithms, 4 MB written
+// up front. A level has a few dozen touching pairs, and a pool that runs out takes from the heap.
+inline btDefaultCollisionConstructionInfo SmallCollisionPools() {
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return pools;
+}
+
 struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
@@ -218,7 +227,7 @@ struct PhysicsWorld::Impl {
     Vector3 VelocityOf(const Collider& collider, bool beforeStep = false) const;
 
     // Declared in construction order: Bullet's pieces refer to the ones before them.
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{SmallCollisionPools()};
     btCollisionDispatcher dispatcher{&configuration};
     BoundedBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

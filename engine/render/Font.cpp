@@ -3,15 +3,56 @@
 #include <fmt/format.h>
 #include <stb/stb_truetype.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
 namespace engine {
 
+namespace {
+
+// A font file mapped read-only: only the parts read (the character map, the glyphs drawn) take
+// memory, and the system can drop them again, where a copy on the heap would hold all of a
+// 4 MB Japanese face for the few glyphs a run shows.
+class MappedFile {
+public:
+    MappedFile() = default;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile() {
+        if (bytes_) munmap(bytes_, size_);
+    }
+
+    // False when the file cannot be opened; an empty file maps to no bytes.
+    bool Map(const std::filesystem::path& file) {
+        int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0) return false;
+        struct stat status {};
+        if (fstat(descriptor, &status) == 0 && status.st_size > 0) {
+            size_ = static_cast<size_t>(status.st_size);
+            void* mapped = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, descriptor, 0);
+            bytes_ = mapped == MAP_FAILED ? nullptr : static_cast<unsigned char*>(mapped);
+        }
+        close(descriptor);
+        return true;
+    }
+
+    const unsigned char* bytes() const { return bytes_; }
+
+private:
+    unsigned char* bytes_ = nullptr;
+    size_t size_ = 0;
+};
+
+}  // namespace
+
 struct Font::Face {
-    std::vector<unsigned char> data;  // stb reads the file's bytes in place
+    MappedFile file;  // stb reads the file's bytes in place
     stbtt_fontinfo info{};
 };
 
@@ -19,20 +60,15 @@ Font::Font() : face_(std::make_unique<Face>()) {}
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::Load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) {
+    std::unique_ptr<Font> font(new Font());
+    Face& face = *font->face_;
+    if (!face.file.Map(file)) {
         error = fmt::format("Cannot open the font \"{}\".", file.string());
         return nullptr;
     }
-    std::unique_ptr<Font> font(new Font());
-    Face& face = *font->face_;
-    face.data.resize(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(face.data.data()),
-            static_cast<std::streamsize>(face.data.size()));
-    if (!in) face.data.clear();
-    int offset = face.data.empty() ? -1 : stbtt_GetFontOffsetForIndex(face.data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&face.info, face.data.data(), offset)) {
+    const unsigned char* bytes = face.file.bytes();
+    int offset = bytes ? stbtt_GetFontOffsetForIndex(bytes, 0) : -1;
+    if (offset < 0 || !stbtt_InitFont(&face.info, bytes, offset)) {
         // fmt rather than +: g++ 12 warns wrongly of overlapping copies in the concatenation.
         error = fmt::format("\"{}\" is not a TrueType font.", file.string());
         return nullptr;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -53,8 +54,11 @@ public:
 
     int width() const { return kWidth; }
     int height() const { return height_; }
-    // Premultiplied RGBA, rows from the top.
+    // Premultiplied RGBA, rows from the top; empty once taken.
     const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // Hands the image over (to the texture it is uploaded into), so that no second copy stays in
+    // memory; the frames are kept.
+    std::vector<uint8_t> TakePixels() { return std::move(pixels_); }
 
 private:
     void Pack(const std::vector<SpriteImage>& images);

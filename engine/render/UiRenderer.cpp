@@ -84,7 +84,7 @@ struct UiRenderer::Gl {
 
     bool BuildPrograms(std::string& error);
     void MakeVertexArray();
-    void MakeTextures(const SpriteAtlas& sprites, const FontAtlas& fonts);
+    void MakeTextures(SpriteAtlas& sprites, const FontAtlas& fonts);
 };
 
 // --- Setting up ---
@@ -150,11 +150,11 @@ void UiRenderer::Gl::MakeVertexArray() {
     glBindVertexArray(0);
 }
 
-void UiRenderer::Gl::MakeTextures(const SpriteAtlas& sprites, const FontAtlas& fonts) {
+void UiRenderer::Gl::MakeTextures(SpriteAtlas& sprites, const FontAtlas& fonts) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glGenTextures(1, &spriteTexture);
     glBindTexture(GL_TEXTURE_2D, spriteTexture);
-    UploadRgbaWithMipmaps(sprites.width(), sprites.height(), sprites.pixels());
+    UploadRgbaWithMipmaps(sprites.width(), sprites.height(), sprites.TakePixels());
     // Read without the mipmaps unless shrunk (see UiTexture).
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

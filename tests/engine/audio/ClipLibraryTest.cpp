@@ -106,9 +106,10 @@ TEST(AudioClipTest, SixteenBitSamplesRoundTrip) {
     AudioClip clip = AudioClip::FromPcm16("pcm", 8000, {0, 16384, -32767, 32767, -100});
     EXPECT_EQ(clip.sampleCount(), 5);
     EXPECT_DOUBLE_EQ(clip.length(), 5.0 / 8000);
-    EXPECT_EQ(clip.ToPcm16(), (std::vector<int16_t>{0, 16384, -32767, 32767, -100}));
+    EXPECT_EQ(clip.pcm16(), (std::vector<int16_t>{0, 16384, -32767, 32767, -100}));
+    EXPECT_FLOAT_EQ(clip.samples()[2], -1.0f);
     AudioClip loud("loud", 8000, {2.0f, -3.0f, 0.5f});
-    EXPECT_EQ(loud.ToPcm16(), (std::vector<int16_t>{32767, -32767, 16384}));
+    EXPECT_EQ(loud.pcm16(), (std::vector<int16_t>{32767, -32767, 16384}));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include "engine/render/FontAtlas.h"
 
+#include "engine/render/Font.h"
+
 #include "tests/support/EngineTest.h"
 
 #include <algorithm>
@@ -125,6 +127,27 @@ TEST_F(FontAtlasTest, AFullAtlasStartsOverAtTheNextFrame) {
     ASSERT_TRUE(atlas.TakeChangedRows(first, count));
     EXPECT_EQ(first, 0);
     EXPECT_EQ(count, FontAtlas::kSize);  // the whole cleared image goes up again
+}
+
+// A face is read where the file lies; a file that is missing, empty or not a font is refused
+// with its name, never read past its end.
+TEST_F(FontAtlasTest, AFileThatIsNoFontIsRefusedByName) {
+    struct Case {
+        const char* file;
+        const char* contents;  // null: the file is not there
+        const char* expected;
+    };
+    for (const Case& test :
+         {Case{"missing.ttf", nullptr, "Cannot open the font"},
+          Case{"empty.ttf", "", "is not a TrueType font"},
+          Case{"notes.ttf", "not a font at all, just words", "is not a TrueType font"}}) {
+        std::filesystem::path file = TempDir() / test.file;
+        if (test.contents) file = WriteFile(test.file, test.contents);
+        std::string error;
+        EXPECT_EQ(Font::Load(file, error), nullptr) << test.file;
+        EXPECT_NE(error.find(test.expected), std::string::npos) << error;
+        EXPECT_NE(error.find(test.file), std::string::npos) << error;
+    }
 }
 
 }  // namespace
