@@ -1,5 +1,6 @@
 #include "game/level/ObjectResetter.h"
 
+#include "game/aircraft/AirplaneTrails.h"
 #include "game/core/MainManager.h"
 
 #include "engine/core/Log.h"
@@ -28,6 +29,8 @@ engine::Routine ObjectResetter::ResetAfter(float delay) {
         Rigidbody->SetVelocity({0, 0, 0});
         Rigidbody->SetAngularVelocity({0, 0, 0});
     }
+    // Otherwise the trails would join the crash site to the platform with a streak.
+    if (auto* trails = GetComponent<AirplaneTrails>()) trails->ClearTrails();
 }
 
 void ObjectResetter::Reflect(engine::TypeBuilder<ObjectResetter>& type) {

@@ -158,6 +158,21 @@ TEST_F(CrashAndBoundsTest, ACrashResetsTheAircraftFourTenthsLaterAndCostsALife) 
     EXPECT_FLOAT_EQ(glm::length(body->velocity()), 0.0f);
 }
 
+// The trails keep running through a crash, but the jump back to the platform leaves no streak.
+TEST_F(CrashAndBoundsTest, ACrashResetStartsTheTrailsAfreshAtThePlatform) {
+    for (float x : {50.0f, 60.0f, 70.0f}) {
+        aircraft->transform().SetPosition({x, 3, 90});
+        Step(1);
+    }
+    ASSERT_GE(trail->pointCount(), 2);
+    Knock(12, fuselage);
+    StepSeconds(0.45);
+    ASSERT_TRUE(log.Contains("RESET"));
+    EXPECT_TRUE(trails->trailsContainer->activeSelf());
+    for (int i = 0; i < trail->pointCount(); ++i)
+        EXPECT_LT(glm::distance(trail->point(i).position, Vector3(5, 20, 30)), 1.0f) << i;
+}
+
 TEST_F(CrashAndBoundsTest, ASecondCrashWhileOneIsPendingStartsNoSecondReset) {
     Knock(12, fuselage);
     StepSeconds(0.2);
