@@ -6,6 +6,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace engine::gl {
 
 namespace {
@@ -17,12 +21,7 @@ constexpr float kBlurSpread = 1.5f;
 }  // namespace
 
 PostProcess::~PostProcess() {
-    FreeTarget(scene_);
-    glDeleteRenderbuffers(1, &sceneDepth_);
-    for (int level = 0; level < kMaxBloomLevels; ++level) {
-        FreeTarget(glow_[level]);
-        FreeTarget(scratch_[level]);
-    }
+    FreePictures();
     for (unsigned program :
          {programs_.brightPass, programs_.downsample, programs_.blur, programs_.glowSum})
         glDeleteProgram(program);
@@ -117,6 +116,24 @@ void PostProcess::Finish(const Viewport& viewport, const ImageEffects& effects, 
 }
 
 // --- Targets ---
+
+void PostProcess::ReleasePictures() {
+    FreePictures();
+#if defined(__GLIBC__)
+    // Blocks this large may sit inside the heap, which keeps freed pages unless asked.
+    malloc_trim(0);
+#endif
+}
+
+void PostProcess::FreePictures() {
+    FreeTarget(scene_);
+    glDeleteRenderbuffers(1, &sceneDepth_);
+    sceneDepth_ = 0;
+    for (int level = 0; level < kMaxBloomLevels; ++level) {
+        FreeTarget(glow_[level]);
+        FreeTarget(scratch_[level]);
+    }
+}
 
 void PostProcess::Resize(int width, int height) {
     if (scene_.width == width && scene_.height == height) return;

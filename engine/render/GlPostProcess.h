@@ -47,6 +47,10 @@ public:
     // Runs the effects and writes the result into `viewport` of the screen.
     void Finish(const Viewport& viewport, const ImageEffects& effects, uint32_t frame,
                 RenderStats& stats);
+    // Gives the pictures back to the driver, and their memory to the system; the next
+    // BeginScene makes them again.
+    void ReleasePictures();
+    bool holdsPictures() const { return scene_.texture != 0; }
 
 private:
     struct Target {
@@ -65,6 +69,7 @@ private:
     static constexpr int kCompositeGlow = 1, kCompositeNoise = 2;
 
     void Resize(int width, int height);
+    void FreePictures();
     static void MakeTarget(Target& target, int width, int height);
     static void FreeTarget(Target& target);
     void RunBloom(const ImageEffects& effects, RenderStats& stats);

@@ -24,6 +24,8 @@ namespace {
 
 // Longer than any frame takes; a lost context must not hang the game.
 constexpr GLuint64 kFrameWaitNanoseconds = 1'000'000'000;
+// Two seconds at 60 Hz: a crash's second of film noise comes and goes without a new picture.
+constexpr int kFramesBeforeReleasingPictures = 120;
 
 struct SkyUniforms {
     GLint clipToDirection, corners, top, horizon;
@@ -132,6 +134,9 @@ struct GlRenderer::Gl {
     GLuint emptyVertexArray = 0;
     SkyUniforms sky{};
     uint32_t frame = 0;  // moves the film noise on
+    // Frames in a row that no camera drew with an image effect.
+    int framesWithoutEffects = 0;
+    bool effectsThisFrame = false;
     // Set when a frame's drawing has been handed to the driver. The next frame waits for it
     // first, so that a driver whose swap does not block (the offscreen one) cannot queue up
     // frames faster than they are drawn.
@@ -227,8 +232,10 @@ void GlRenderer::Render() {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    gl_->effectsThisFrame = false;
     for (const Camera* camera : cameras)
         DrawCamera(*camera);
+    ReleaseIdlePictures();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);
     gl_->lastFrameDrawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
@@ -249,6 +256,7 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     gl::ImageEffects effects = EffectsOn(camera, effectsQuality_);
     gl::Viewport target = viewport;
     if (effects.any()) {
+        gl_->effectsThisFrame = true;
         bool keepBelow = camera.clearFlags == CameraClearFlags::Depth ||
                          camera.clearFlags == CameraClearFlags::Nothing;
         target = gl_->post.BeginScene(viewport, keepBelow);
@@ -257,6 +265,20 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     Clear(camera, target, effects.any(), settings_.skyHorizonColor);
     DrawScene(camera, static_cast<float>(viewport.width) / static_cast<float>(viewport.height));
     if (effects.any()) gl_->post.Finish(viewport, effects, gl_->frame, stats_);
+}
+
+// A level's colour fade runs for a second after the take-off; without this its pictures, the
+// size of the screen, would stay in memory unused for the rest of the flight.
+void GlRenderer::ReleaseIdlePictures() {
+    if (gl_->effectsThisFrame) {
+        gl_->framesWithoutEffects = 0;
+        return;
+    }
+    if (++gl_->framesWithoutEffects == kFramesBeforeReleasingPictures) gl_->post.ReleasePictures();
+}
+
+bool GlRenderer::holdsEffectPictures() const {
+    return gl_ && gl_->post.holdsPictures();
 }
 
 void GlRenderer::DrawScene(const Camera& camera, float aspect) {

@@ -93,6 +93,9 @@ public:
     void OnSceneLoaded(Scene& scene) override;
 
     const RenderStats& lastFrame() const { return stats_; }
+    // Whether the image effects' screen-sized pictures are in memory. They are made when a
+    // camera first draws with an effect and given back after two seconds of frames without one.
+    bool holdsEffectPictures() const;
     // Waits until the GPU (or the software rasteriser) has finished the frame: for measuring.
     void Finish() const;
 
@@ -105,6 +108,7 @@ private:
     struct Gl;
     void WaitForLastFrame();
     void DrawCamera(const Camera& camera);
+    void ReleaseIdlePictures();
     void DrawScene(const Camera& camera, float aspect);
     void DrawSky(const glm::mat4& projection, const glm::mat4& view);
 

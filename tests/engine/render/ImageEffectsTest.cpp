@@ -182,6 +182,30 @@ TEST_F(ImageEffectsTest, TheValueWrittenBeforeAFrameIsTheOneDrawn) {
     }
 }
 
+// After the fade at take-off a level draws without effects for the rest of the flight: the
+// screen-sized pictures go back after two seconds of that, and come again when next needed.
+TEST_F(ImageEffectsTest, PicturesUnusedForTwoSecondsAreGivenBackAndMadeAgain) {
+    AddColourBars();
+    auto* correction = Add<ColorCorrection>();
+    correction->saturation = 0;
+    RgbImage grey = DrawFrame();
+    ASSERT_TRUE(renderer.holdsEffectPictures());
+    auto plainFrames = [&](int count) {
+        correction->saturation = 1;  // full colour: drawn straight to the screen
+        for (int frame = 0; frame < count; ++frame)
+            Step(1);
+        correction->saturation = 0;
+    };
+    plainFrames(100);
+    DrawFrame();  // an effect in between starts the count again
+    plainFrames(119);
+    EXPECT_TRUE(renderer.holdsEffectPictures()) << "kept through a shorter pause";
+    plainFrames(1);
+    EXPECT_FALSE(renderer.holdsEffectPictures()) << "given back after 120 frames";
+    EXPECT_EQ(DifferentPixels(DrawFrame(), grey), 0) << "made again, and drawn as before";
+    EXPECT_TRUE(renderer.holdsEffectPictures());
+}
+
 TEST_F(ImageEffectsTest, FilmNoiseMovesFromFrameToFrameOnlyWhileEnabled) {
     AddColourBars();
     RgbImage stillA = DrawFrame(), stillB = DrawFrame();
