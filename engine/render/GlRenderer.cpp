@@ -24,7 +24,8 @@ namespace {
 
 // Longer than any frame takes; a lost context must not hang the game.
 constexpr GLuint64 kFrameWaitNanoseconds = 1'000'000'000;
-// Two seconds at 60 Hz: a crash's second of film noise comes and goes without a new picture.
+// Two seconds at 60 Hz: hits in quick succession, each with a second of film noise, share one
+// set of pictures.
 constexpr int kFramesBeforeReleasingPictures = 120;
 
 struct SkyUniforms {
@@ -274,6 +275,7 @@ void GlRenderer::ReleaseIdlePictures() {
         gl_->framesWithoutEffects = 0;
         return;
     }
+    if (gl_->framesWithoutEffects == kFramesBeforeReleasingPictures) return;  // already gone
     if (++gl_->framesWithoutEffects == kFramesBeforeReleasingPictures) gl_->post.ReleasePictures();
 }
 
