@@ -10,7 +10,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/UiRenderer.h"
+#include "engine/store/StorePaths.h"
 
 #include <SDL2/SDL.h>
 
@@ -60,6 +62,22 @@ void DescribeDrawing(const engine::GlRenderer& renderer, bool oneDrawingThread, 
         engine::Log::Info("The software renderer leaves out its linear path (LP_PERF sets it)");
 }
 
+// Compiled shader programs are kept between runs: a start that finds them all never runs the
+// shader compiler, which on a software renderer sets up megabytes for itself on first use.
+std::filesystem::path KeepShaderPrograms() {
+    std::filesystem::path cache = engine::CacheFolder();
+    std::filesystem::path folder = cache.empty() ? cache : cache / "programs";
+    engine::KeepShaderProgramsIn(folder);
+    return folder;
+}
+
+void DescribeShaderPrograms(const std::filesystem::path& folder) {
+    if (folder.empty()) return;
+    engine::ProgramCacheCounts counts = engine::ProgramCacheCountsSoFar();
+    engine::Log::Info("Shader programs: " + std::to_string(counts.loaded) + " loaded from " +
+                      folder.string() + ", " + std::to_string(counts.compiled) + " compiled");
+}
+
 }  // namespace
 
 engine::EffectsQuality ChooseEffectsQuality(const std::string& effects, bool softwareRenderer,
@@ -90,12 +108,14 @@ int RunWindowed(Runtime& runtime, const WindowedOptions& options) {
         std::fprintf(stderr, "skylark: cannot open the window: %s\n", error.c_str());
         return 1;
     }
+    std::filesystem::path programFolder = KeepShaderPrograms();
     engine::GlRenderer renderer;
     engine::UiRenderer interface;
     if (!renderer.Initialize(error) || !interface.Initialize(error)) {
         std::fprintf(stderr, "skylark: cannot draw: %s\n", error.c_str());
         return 1;
     }
+    DescribeShaderPrograms(programFolder);
     renderer.SetEffectsQuality(
         ChooseEffectsQuality(options.effects, renderer.softwareRenderer(), takingScreenshot));
     DescribeDrawing(renderer, oneDrawingThread, noLinearPath);

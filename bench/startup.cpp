@@ -8,12 +8,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/ui/RectTransform.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -66,13 +69,25 @@ engine::GameObject* FirstLevelButton() {
     return button ? &button->gameObject() : nullptr;
 }
 
-// The first frame is the start-up scene's, which loads the menu; a tap on the first level's button
-// is answered when its white fade to the level begins. Reported for the first run, which also loads
-// the GL driver as a launch does (registered first for that).
-void WindowLaunchToMenuAnsweringTap(benchmark::State& state) {
+// Where the launches keep their shader programs, as a player's game keeps them in its cache.
+std::filesystem::path KeptPrograms() {
+    return std::filesystem::temp_directory_path() / "skylark-bench-startup-programs";
+}
+
+struct Launch {
     double firstFrame = 0, menuShown = 0, tapAnswered = 0;
-    bool first = true;
+};
+
+// The first frame is the start-up scene's, which loads the menu; a tap on the first level's button
+// is answered when its white fade to the level begins. Reported for the first launch, which also
+// loads the GL driver and compiles every shader program (registered first for that), and for the
+// second, which finds the programs the first one kept.
+void WindowLaunchToMenuAnsweringTap(benchmark::State& state) {
+    std::filesystem::remove_all(KeptPrograms());
+    engine::KeepShaderProgramsIn(KeptPrograms());
+    std::vector<Launch> launches;
     for (auto _ : state) {
+        Launch times;
         auto launch = Clock::now();
         app::Runtime runtime(Options(false, ""));
         bench::OffscreenWindow window(runtime);
@@ -83,12 +98,12 @@ void WindowLaunchToMenuAnsweringTap(benchmark::State& state) {
         runtime.Start();
         LiveFrames frames(runtime, window);
         frames.Next();
-        if (first) firstFrame = MillisecondsSince(launch);
+        times.firstFrame = MillisecondsSince(launch);
         if (!frames.Until([] { return FirstLevelButton() != nullptr; })) {
             state.SkipWithError("the start-up scene never showed the menu");
             return;
         }
-        if (first) menuShown = MillisecondsSince(launch);
+        times.menuShown = MillisecondsSince(launch);
         engine::Vector2 centre = engine::RectTransform::ScreenRectOf(*FirstLevelButton()).center();
         runtime.input().TouchDown(0, centre.x, centre.y);
         frames.Next();
@@ -97,12 +112,16 @@ void WindowLaunchToMenuAnsweringTap(benchmark::State& state) {
             state.SkipWithError("the menu never answered the tap");
             return;
         }
-        if (first) tapAnswered = MillisecondsSince(launch);
-        first = false;
+        times.tapAnswered = MillisecondsSince(launch);
+        launches.push_back(times);
     }
-    state.counters["first_frame_ms"] = firstFrame;
-    state.counters["menu_shown_ms"] = menuShown;
-    state.counters["tap_answered_ms"] = tapAnswered;
+    auto report = [&state](const std::string& prefix, const Launch& times) {
+        state.counters[prefix + "first_frame_ms"] = times.firstFrame;
+        state.counters[prefix + "menu_shown_ms"] = times.menuShown;
+        state.counters[prefix + "tap_answered_ms"] = times.tapAnswered;
+    };
+    report("", launches.at(0));
+    report("kept_", launches.at(1));
 }
 BENCHMARK(WindowLaunchToMenuAnsweringTap)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -115,7 +134,9 @@ void HeadlessToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(HeadlessToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// With the programs the launches above kept.
 void WindowToFirstFrame(benchmark::State& state) {
+    engine::KeepShaderProgramsIn(KeptPrograms());
     double resident = 0;
     for (auto _ : state) {
         app::Runtime runtime(Options(false));

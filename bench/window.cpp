@@ -9,6 +9,8 @@
 #include "bench/OffscreenWindow.h"
 #include "bench/ResidentMemory.h"
 
+#include "engine/render/ProgramCache.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -46,6 +48,10 @@ double WallSeconds() {
 
 void WindowLevelFrame(benchmark::State& state, engine::EffectsQuality quality) {
     std::filesystem::remove(Options().prefsFile);
+    // Kept from one run of the benchmark to the next, as the game keeps them from one start to
+    // the next: the resident memory is then a player's, whose game never runs the compiler.
+    engine::KeepShaderProgramsIn(std::filesystem::temp_directory_path() /
+                                 "skylark-bench-window-programs");
     app::Runtime runtime(Options());
     bench::OffscreenWindow window(runtime);
     if (!window.ready()) {

@@ -1,5 +1,7 @@
 #include "engine/render/GlShaders.h"
 
+#include "engine/render/GlProgramCache.h"
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -226,6 +228,8 @@ GLuint CompileShader(GLenum stage, const char* defines, const char* source, cons
 
 unsigned BuildProgram(const char* vertexSource, const char* fragmentSource, const char* label,
                       std::string& error, const char* defines) {
+    const ProgramSources sources{VersionLine(), kPrelude, defines, vertexSource, fragmentSource};
+    if (unsigned kept = LoadKeptProgram(sources)) return kept;
     std::string name = label;
     GLuint vertex =
         CompileShader(GL_VERTEX_SHADER, defines, vertexSource, name + " vertex shader", error);
@@ -239,12 +243,17 @@ unsigned BuildProgram(const char* vertexSource, const char* fragmentSource, cons
     GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
+    AskForKeepableBinary(program);
     glLinkProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked) return program;
+    if (linked) {
+        CountCompiledProgram();
+        KeepProgram(sources, program);
+        return program;
+    }
     error = name + " program does not link: " + InfoLog(program, true);
     glDeleteProgram(program);
     return 0;

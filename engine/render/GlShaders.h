@@ -40,7 +40,8 @@ extern const char* const kGlowSumFragmentShader;
 extern const char* const kCompositeFragmentShader;
 
 // Compiles and links a program for the current context, with `defines` (whole lines) ahead of
-// both sources; 0 with `error` set on failure.
+// both sources; 0 with `error` set on failure. A program kept from an earlier run (see
+// ProgramCache.h) is loaded instead, and a freshly linked one is kept.
 unsigned BuildProgram(const char* vertexSource, const char* fragmentSource, const char* label,
                       std::string& error, const char* defines = "");
 

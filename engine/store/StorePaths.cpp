@@ -44,6 +44,21 @@ std::filesystem::path DataFolder() {
     return DataFolderFor(Environment("XDG_DATA_HOME"), home);
 }
 
+std::filesystem::path CacheFolderFor(std::string_view xdgCacheHome, std::string_view home) {
+    std::filesystem::path xdg(xdgCacheHome);
+    if (xdg.is_absolute()) return xdg / "skylark";
+    std::filesystem::path homeFolder(home);
+    if (homeFolder.is_absolute()) return homeFolder / ".cache" / "skylark";
+    return {};
+}
+
+std::filesystem::path CacheFolder() {
+    std::string_view home = Environment("HOME");
+    std::string accountHome;
+    if (home.empty()) home = accountHome = AccountHome();
+    return CacheFolderFor(Environment("XDG_CACHE_HOME"), home);
+}
+
 std::filesystem::path DefaultPrefsPath() {
     return DataFolder() / "prefs.db";
 }

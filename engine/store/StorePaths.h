@@ -14,6 +14,10 @@ std::filesystem::path DataFolderFor(std::string_view xdgDataHome, std::string_vi
 // The folder for this process's environment (the account's home from the password database
 // when HOME is unset).
 std::filesystem::path DataFolder();
+// Where the game keeps what it can make again (compiled shader programs): $XDG_CACHE_HOME/skylark,
+// or ~/.cache/skylark; empty when neither gives an absolute folder, and then nothing is kept.
+std::filesystem::path CacheFolderFor(std::string_view xdgCacheHome, std::string_view home);
+std::filesystem::path CacheFolder();
 std::filesystem::path DefaultPrefsPath();        // DataFolder() / "prefs.db"
 std::filesystem::path DefaultLeaderboardPath();  // DataFolder() / "leaderboard.db"
 

@@ -9,6 +9,7 @@
 #include <sstream>
 
 using testing::HasSubstr;
+using testing::Not;
 using testing::StartsWith;
 
 namespace {
@@ -36,15 +37,16 @@ protected:
             {"name": "Play Button", "components": [{"type": "UIEventsPublisher"}]}]})");
     }
 
-    // Runs the program on the test's content folder, or on another one.
+    // Runs the program on the test's content folder, or on another one. What it caches stays in
+    // the test's folder.
     ProgramRun Skylark(const std::string& arguments, std::string content = {},
                        const std::string& environment = {}) {
         std::filesystem::path dir = TempDir();
         if (content.empty()) content = (dir / "content").string();
-        std::string command = environment + " " + std::string(SKYLARK_BINARY) + " --content " +
-                              content + " --prefs " + (dir / "prefs.db").string() + " " +
-                              arguments + " >" + (dir / "out.txt").string() + " 2>" +
-                              (dir / "err.txt").string();
+        std::string command = "XDG_CACHE_HOME=" + (dir / "cache").string() + " " + environment +
+                              " " + std::string(SKYLARK_BINARY) + " --content " + content +
+                              " --prefs " + (dir / "prefs.db").string() + " " + arguments + " >" +
+                              (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
         ProgramRun run;
         int status = std::system(command.c_str());
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -168,6 +170,34 @@ INSTANTIATE_TEST_SUITE_P(
                                 kLight},
                     EffectsCase{"Screenshot", "--screenshot @shot.png --at 0", kFull, kFull}),
     [](const testing::TestParamInfo<EffectsCase>& info) { return info.param.name; });
+
+// The second start loads the shader programs the first one compiled.
+TEST_F(CommandLineTest, KeepsItsShaderProgramsForTheNextStart) {
+    WriteFile("view.json", R"({"objects": [
+        {"name": "Camera", "components": [{"type": "Camera"}]}]})");
+    WriteFile("quit.txt", "0 quit\n");
+    std::string folder = (TempDir() / "cache" / "skylark" / "programs").string();
+    struct Start {
+        const char* says;
+        const char* doesNotSay;
+    };
+    for (Start start :
+         {Start{": 0 loaded from ", ", 0 compiled"}, Start{", 0 compiled", ": 0 loaded from "}}) {
+        std::filesystem::path log = TempDir() / "run.log";
+        std::filesystem::remove(log);
+        ProgramRun run = Skylark("--scene-file " + (TempDir() / "view.json").string() +
+                                     " --width 160 --height 120 --input " +
+                                     (TempDir() / "quit.txt").string() + " --log " + log.string(),
+                                 {}, "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::string text = ReadText(log);
+        ASSERT_THAT(text, HasSubstr("Shader programs: ")) << text;
+        EXPECT_THAT(text, HasSubstr(folder));
+        EXPECT_THAT(text, HasSubstr(start.says));
+        EXPECT_THAT(text, Not(HasSubstr(start.doesNotSay)));
+    }
+    EXPECT_FALSE(std::filesystem::is_empty(folder));
+}
 
 TEST_F(CommandLineTest, AFlightOfTheTestLevelRepeatsItselfExactly) {
     WriteFile("flight.txt",

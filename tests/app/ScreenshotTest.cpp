@@ -159,9 +159,10 @@ protected:
     // Runs the program for one screenshot; returns its exit code.
     int TakeScreenshot(const Shot& shot, const std::string& png) {
         std::ostringstream command;
-        command << "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " << SKYLARK_BINARY
-                << " --content " << ContentDir().string() << " --prefs "
-                << (folder_ / "prefs.db").string() << " --scene TestLevel"
+        command << "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_CACHE_HOME="
+                << (folder_ / "cache").string() << " " << SKYLARK_BINARY << " --content "
+                << ContentDir().string() << " --prefs " << (folder_ / "prefs.db").string()
+                << " --scene TestLevel"
                 << " --width " << shot.width << " --height " << shot.height << " --at " << shot.at
                 << " --screenshot " << png;
         if (*shot.script)

@@ -10,29 +10,34 @@ using namespace engine;
 
 namespace {
 
+// The data and the cache folders follow the same rules, each from its own XDG variable.
 struct FolderCase {
-    const char* xdgDataHome;
+    const char* xdgHome;  // given as XDG_DATA_HOME to the one, XDG_CACHE_HOME to the other
     const char* home;
-    const char* expected;  // nullptr: no folder can be found
+    const char* data;   // nullptr: no folder can be found
+    const char* cache;  // empty: nothing is cached
 };
 
-class DataFolderTest : public testing::TestWithParam<FolderCase> {};
+class FoldersTest : public testing::TestWithParam<FolderCase> {};
 
-TEST_P(DataFolderTest, FollowsTheXdgRules) {
+TEST_P(FoldersTest, FollowTheXdgRules) {
     const FolderCase& c = GetParam();
-    if (c.expected) {
-        EXPECT_EQ(DataFolderFor(c.xdgDataHome, c.home), std::filesystem::path(c.expected));
+    if (c.data) {
+        EXPECT_EQ(DataFolderFor(c.xdgHome, c.home), std::filesystem::path(c.data));
     } else {
-        EXPECT_THROW(DataFolderFor(c.xdgDataHome, c.home), StoreError);
+        EXPECT_THROW(DataFolderFor(c.xdgHome, c.home), StoreError);
     }
+    EXPECT_EQ(CacheFolderFor(c.xdgHome, c.home), std::filesystem::path(c.cache));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Environments, DataFolderTest,
-    testing::Values(FolderCase{"/data", "/home/pilot", "/data/skylark"},
-                    FolderCase{"", "/home/pilot", "/home/pilot/.local/share/skylark"},
-                    FolderCase{"relative/data", "/home/pilot", "/home/pilot/.local/share/skylark"},
-                    FolderCase{"", "", nullptr}, FolderCase{"", "not/absolute", nullptr}));
+    Environments, FoldersTest,
+    testing::Values(FolderCase{"/xdg", "/home/pilot", "/xdg/skylark", "/xdg/skylark"},
+                    FolderCase{"", "/home/pilot", "/home/pilot/.local/share/skylark",
+                               "/home/pilot/.cache/skylark"},
+                    FolderCase{"relative/xdg", "/home/pilot", "/home/pilot/.local/share/skylark",
+                               "/home/pilot/.cache/skylark"},
+                    FolderCase{"", "", nullptr, ""}, FolderCase{"", "not/absolute", nullptr, ""}));
 
 class MovedAsideNameTest : public testing_support::EngineTest {};
 
