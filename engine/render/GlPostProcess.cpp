@@ -1,5 +1,6 @@
 #include "engine/render/GlPostProcess.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/GlShaders.h"
 
 #include <epoxy/gl.h>
@@ -31,19 +32,38 @@ PostProcess::~PostProcess() {
 }
 
 bool PostProcess::Initialize(std::string& error) {
-    auto build = [&error](const char* fragment, const char* label) {
-        return BuildProgram(kFullScreenVertexShader, fragment, label, error);
-    };
-    programs_.brightPass = build(kBrightPassFragmentShader, "Bloom bright pass");
-    if (!programs_.brightPass) return false;
-    programs_.downsample = build(kDownsampleFragmentShader, "Bloom downsample");
-    if (!programs_.downsample) return false;
-    programs_.blur = build(kBlurFragmentShader, "Bloom blur");
-    if (!programs_.blur) return false;
-    programs_.glowSum = build(kGlowSumFragmentShader, "Bloom sum");
-    if (!programs_.glowSum) return false;
-    if (!BuildComposites(error)) return false;
+    if (!BuildComposite(0, error) || !BuildComposite(kCompositeNoise, error)) return false;
+    // Core profiles draw nothing without a vertex array, even one with no attributes.
+    glGenVertexArrays(1, &emptyVertexArray_);
+    return true;
+}
 
+bool PostProcess::BuildBloomPrograms() {
+    if (holdsBloomPrograms()) return true;
+    if (bloomProgramsFailed_) return false;
+    std::string error;
+    auto build = [&error](unsigned& program, const char* fragment, const char* label) {
+        if (error.empty()) program = BuildProgram(kFullScreenVertexShader, fragment, label, error);
+    };
+    Programs built;
+    build(built.brightPass, kBrightPassFragmentShader, "Bloom bright pass");
+    build(built.downsample, kDownsampleFragmentShader, "Bloom downsample");
+    build(built.blur, kBlurFragmentShader, "Bloom blur");
+    build(built.glowSum, kGlowSumFragmentShader, "Bloom sum");
+    if (error.empty()) BuildComposite(kCompositeGlow, error);
+    if (error.empty()) BuildComposite(kCompositeGlow | kCompositeNoise, error);
+    if (!error.empty()) {
+        for (unsigned program : {built.brightPass, built.downsample, built.blur, built.glowSum})
+            glDeleteProgram(program);
+        for (int variant : {kCompositeGlow, kCompositeGlow | kCompositeNoise}) {
+            glDeleteProgram(composites_[variant].id);
+            composites_[variant].id = 0;
+        }
+        bloomProgramsFailed_ = true;
+        Log::Error("The bloom is left out: " + error);
+        return false;
+    }
+    programs_ = built;
     auto at = [](unsigned program, const char* name) {
         return glGetUniformLocation(program, name);
     };
@@ -58,29 +78,25 @@ bool PostProcess::Initialize(std::string& error) {
     for (int level = 0; level < kMaxBloomLevels; ++level)
         u_.sumGlow[level] = at(programs_.glowSum, glowNames[level]);
     u_.sumWeights = at(programs_.glowSum, "uGlowWeights");
-    // Core profiles draw nothing without a vertex array, even one with no attributes.
-    glGenVertexArrays(1, &emptyVertexArray_);
     return true;
 }
 
-bool PostProcess::BuildComposites(std::string& error) {
+bool PostProcess::BuildComposite(int variant, std::string& error) {
     const char* defines[] = {"", "#define GLOW 1\n", "#define NOISE 1\n",
                              "#define GLOW 1\n#define NOISE 1\n"};
-    for (int variant = 0; variant < 4; ++variant) {
-        CompositeProgram& program = composites_[variant];
-        program.id = BuildProgram(kFullScreenVertexShader, kCompositeFragmentShader,
-                                  "Image effects", error, defines[variant]);
-        if (!program.id) return false;
-        auto at = [&program](const char* name) { return glGetUniformLocation(program.id, name); };
-        program.scene = at("uScene");
-        program.viewportOrigin = at("uViewportOrigin");
-        program.glow = at("uGlow");
-        program.saturation = at("uSaturation");
-        program.grain = at("uGrain");
-        program.scratches = at("uScratches");
-        program.noiseFrame = at("uNoiseFrame");
-        program.targetSize = at("uTargetSize");
-    }
+    CompositeProgram& program = composites_[variant];
+    program.id = BuildProgram(kFullScreenVertexShader, kCompositeFragmentShader, "Image effects",
+                              error, defines[variant]);
+    if (!program.id) return false;
+    auto at = [&program](const char* name) { return glGetUniformLocation(program.id, name); };
+    program.scene = at("uScene");
+    program.viewportOrigin = at("uViewportOrigin");
+    program.glow = at("uGlow");
+    program.saturation = at("uSaturation");
+    program.grain = at("uGrain");
+    program.scratches = at("uScratches");
+    program.noiseFrame = at("uNoiseFrame");
+    program.targetSize = at("uTargetSize");
     return true;
 }
 
@@ -106,7 +122,7 @@ void PostProcess::Finish(const Viewport& viewport, const ImageEffects& effects, 
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVertexArray_);
     const Target* glow = nullptr;
-    if (effects.bloom) {
+    if (effects.bloom && BuildBloomPrograms()) {
         RunBloom(effects, stats);
         glow = &SumGlow(effects, stats);
     }

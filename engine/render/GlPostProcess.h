@@ -38,7 +38,10 @@ public:
     PostProcess(const PostProcess&) = delete;
     PostProcess& operator=(const PostProcess&) = delete;
 
+    // Builds what every effect but the bloom needs; the bloom's programs are built the first
+    // time a camera asks for it, so that light effects never hold them.
     bool Initialize(std::string& error);
+    bool holdsBloomPrograms() const { return programs_.brightPass != 0; }
 
     // Binds the picture the camera draws into, sized to `viewport`; with `keepBelow` it starts
     // as what the screen shows there (for cameras that clear only depth, or nothing). Returns
@@ -78,9 +81,12 @@ private:
     void Composite(const Viewport& viewport, const ImageEffects& effects, const Target* glow,
                    uint32_t frame, RenderStats& stats);
 
-    bool BuildComposites(std::string& error);
+    bool BuildComposite(int variant, std::string& error);
+    // False when they do not build (said once); the bloom is then left out.
+    bool BuildBloomPrograms();
 
     Programs programs_;
+    bool bloomProgramsFailed_ = false;
     std::array<CompositeProgram, 4> composites_{};
     unsigned emptyVertexArray_ = 0;
     Target scene_;

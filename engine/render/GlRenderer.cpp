@@ -283,6 +283,10 @@ bool GlRenderer::holdsEffectPictures() const {
     return gl_ && gl_->post.holdsPictures();
 }
 
+bool GlRenderer::holdsBloomPrograms() const {
+    return gl_ && gl_->post.holdsBloomPrograms();
+}
+
 void GlRenderer::DrawScene(const Camera& camera, float aspect) {
     glm::mat4 projection = camera.ProjectionMatrix(aspect);
     glm::mat4 view = camera.ViewMatrix();

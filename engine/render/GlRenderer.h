@@ -96,6 +96,9 @@ public:
     // Whether the image effects' screen-sized pictures are in memory. They are made when a
     // camera first draws with an effect and given back after two seconds of frames without one.
     bool holdsEffectPictures() const;
+    // Whether the bloom's shader programs are built: the first frame that draws a bloom builds
+    // them, so that light effects never hold them.
+    bool holdsBloomPrograms() const;
     // Waits until the GPU (or the software rasteriser) has finished the frame: for measuring.
     void Finish() const;
 

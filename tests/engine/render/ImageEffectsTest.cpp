@@ -119,10 +119,12 @@ TEST_F(ImageEffectsTest, LightEffectsDrawNoBloomButStillGrey) {
     Rgb box = DrawFrame().At(kWidth / 2 + 60, kHeight / 2);
     EXPECT_NEAR(box.r, box.g, 2) << testing::PrintToString(box);
     EXPECT_EQ(renderer.lastFrame().postPasses, 1) << "the colour correction alone";
+    EXPECT_FALSE(renderer.holdsBloomPrograms()) << "built only when a bloom is drawn";
 
     renderer.SetEffectsQuality(EffectsQuality::Full);
     DrawFrame();
     EXPECT_GT(renderer.lastFrame().postPasses, 3) << "full again: the bloom's passes are back";
+    EXPECT_TRUE(renderer.holdsBloomPrograms());
 }
 
 struct SaturationCase {
