@@ -66,23 +66,36 @@ protected:
 
     RgbImage firstPicture;
     std::unique_ptr<GlRenderer> next;
+
+    void ExpectTheNextStartToLoadEveryProgramAndDrawTheSame() {
+        ProgramCacheCounts first = ProgramCacheCountsSoFar();
+        ASSERT_GT(first.compiled, 0);
+        EXPECT_EQ(first.loaded, 0);
+        EXPECT_EQ(first.written, first.compiled);
+        EXPECT_EQ(static_cast<int>(KeptFiles(programs()).size()), first.written);
+
+        std::string error;
+        RgbImage again = DrawWithAnotherRenderer(error);
+        ASSERT_TRUE(error.empty()) << error;
+        ProgramCacheCounts next = ProgramCacheCountsSoFar();
+        EXPECT_EQ(next.loaded, first.compiled);
+        EXPECT_EQ(next.compiled, first.compiled) << "nothing compiled the second time";
+        EXPECT_EQ(next.refused, 0);
+        ASSERT_EQ(again.rgb, firstPicture.rgb);
+    }
 };
 
 TEST_F(ProgramCacheTest, TheNextStartLoadsEveryProgramAndDrawsTheSame) {
-    ProgramCacheCounts first = ProgramCacheCountsSoFar();
-    ASSERT_GT(first.compiled, 0);
-    EXPECT_EQ(first.loaded, 0);
-    EXPECT_EQ(first.written, first.compiled);
-    EXPECT_EQ(static_cast<int>(KeptFiles(programs()).size()), first.written);
+    ExpectTheNextStartToLoadEveryProgramAndDrawTheSame();
+}
 
-    std::string error;
-    RgbImage again = DrawWithAnotherRenderer(error);
-    ASSERT_TRUE(error.empty()) << error;
-    ProgramCacheCounts next = ProgramCacheCountsSoFar();
-    EXPECT_EQ(next.loaded, first.compiled);
-    EXPECT_EQ(next.compiled, first.compiled) << "nothing compiled the second time";
-    EXPECT_EQ(next.refused, 0);
-    ASSERT_EQ(again.rgb, firstPicture.rgb);
+class ProgramCacheOpenGlEsTest : public ProgramCacheTest {
+protected:
+    ProgramCacheOpenGlEsTest() { openGlEs = true; }
+};
+
+TEST_F(ProgramCacheOpenGlEsTest, TheNextStartLoadsEveryProgramAndDrawsTheSame) {
+    ExpectTheNextStartToLoadEveryProgramAndDrawTheSame();
 }
 
 struct Damage {
