@@ -1,6 +1,7 @@
 #include "engine/render/GlMeshPass.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/GlMipmaps.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/Mesh.h"
@@ -148,19 +149,31 @@ MeshPass::~MeshPass() {
         glDeleteProgram(program.id);
 }
 
+// Only the program most shapes are drawn with is built here, so that a driver that cannot build
+// the mesh shader says so at once; the others are built the first time a shape needs them (a
+// level draws with two of the six).
 bool MeshPass::Initialize(std::string& error) {
-    for (bool patterned : {false, true})
-        for (FogAt fog : {FogAt::Face, FogAt::Corner, FogAt::Pixel}) {
-            std::string defines = std::string(patterned ? kPatternedDefine : "") +
-                                  (fog == FogAt::Pixel ? kFogPerPixelDefine : "") +
-                                  (fog == FogAt::Face ? kFogPerFaceDefine : "");
-            if (!BuildProgram(programs_[ProgramIndex(patterned, fog)], defines.c_str(), error))
-                return false;
-        }
+    if (!BuildProgram(programs_[ProgramIndex(false, FogAt::Face)], ProgramIndex(false, FogAt::Face),
+                      error))
+        return false;
     glGenBuffers(1, &instanceBuffer_);
     UploadShapes();
-    BuildPatterns();
     return true;
+}
+
+int MeshPass::programsBuilt() const {
+    return static_cast<int>(std::count_if(std::begin(programs_), std::end(programs_),
+                                          [](const Program& program) { return program.id != 0; }));
+}
+
+bool MeshPass::HasProgram(int index) {
+    Program& program = programs_[index];
+    if (program.id || program.failed) return program.id != 0;
+    std::string error;
+    if (BuildProgram(program, index, error)) return true;
+    program.failed = true;
+    Log::Error("Shapes drawn by one of the mesh programs are left out: " + error);
+    return false;
 }
 
 // --- One camera ---
@@ -192,6 +205,7 @@ void MeshPass::Gather(const FrameView& view, const Frustum& frustum,
                           {c.r, c.g, c.b, renderer->transparent ? c.a : 1.0f},
                           {glow.r, glow.g, glow.b, renderer->textureScale}};
         uint32_t key = KeyOf(slot, fog, static_cast<int>(renderer->texture), determinant < 0);
+        if (!HasProgram(ProgramIndexOf(key))) continue;
         if (renderer->transparent) {
             Vector3 offset = centre - view.cameraPosition;
             transparent.push_back({glm::dot(offset, offset), TransparentItem::Kind::Mesh,
@@ -208,7 +222,7 @@ void MeshPass::Gather(const FrameView& view, const Frustum& frustum,
     std::sort(opaque_.begin(), opaque_.end(),
               [](const Batch& a, const Batch& b) { return a.key < b.key; });
     for (const Program& program : programs_)
-        SetFrameUniforms(program, view);
+        if (program.id) SetFrameUniforms(program, view);
     UploadInstances();
 }
 
@@ -312,14 +326,21 @@ void MeshPass::ForgetUnusedMeshes() {
 
 // --- Helpers ---
 
-bool MeshPass::BuildProgram(Program& program, const char* defines, std::string& error) {
-    program.id = gl::BuildProgram(kMeshVertexShader, kMeshFragmentShader, "Mesh", error, defines);
+bool MeshPass::BuildProgram(Program& program, int index, std::string& error) {
+    bool patterned = index >= ProgramIndex(true, FogAt::Face);
+    auto fog = static_cast<FogAt>(index - ProgramIndex(patterned, FogAt::Face));
+    std::string defines = std::string(patterned ? kPatternedDefine : "") +
+                          (fog == FogAt::Pixel ? kFogPerPixelDefine : "") +
+                          (fog == FogAt::Face ? kFogPerFaceDefine : "");
+    program.id =
+        gl::BuildProgram(kMeshVertexShader, kMeshFragmentShader, "Mesh", error, defines.c_str());
     if (!program.id) return false;
     auto at = [&program](const char* name) { return glGetUniformLocation(program.id, name); };
     program.u = {at("uViewProjection"), at("uPattern"),  at("uCameraPosition"),
                  at("uSunDirection"),   at("uSunLight"), at("uAmbientSky"),
                  at("uAmbientGround"),  at("uFogColor"), at("uFogStart"),
                  at("uFogInverseRange")};
+    if (patterned && patterns_.empty()) BuildPatterns();
     return true;
 }
 
@@ -468,14 +489,14 @@ unsigned MeshPass::MakeVertexArray(unsigned vertexBuffer, unsigned elementBuffer
     return vertexArray;
 }
 
-void MeshPass::UseProgramFor(uint32_t key) {
+int MeshPass::ProgramIndexOf(uint32_t key) {
     bool patterned = PatternOf(key) != static_cast<int>(ProceduralTexture::None);
-    glUseProgram(programs_[ProgramIndex(patterned, FogOf(key))].id);
+    return ProgramIndex(patterned, FogOf(key));
 }
 
 void MeshPass::Bind(uint32_t key, uint32_t firstInstance) {
     const MeshSlot& slot = slots_[key >> kSlotShift];
-    UseProgramFor(key);
+    glUseProgram(programs_[ProgramIndexOf(key)].id);
     glBindVertexArray(slot.vertexArray);
     // GL 3.3 and ES 3.0 have no base instance: the instance attributes start at the batch.
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -494,7 +515,8 @@ void MeshPass::Bind(uint32_t key, uint32_t firstInstance) {
     glVertexAttribPointer(kInstanceAttribute + 8, 4, GL_FLOAT, GL_FALSE, stride,
                           Offset(base + offsetof(Instance, emissiveAndTiling)));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, patterns_[PatternOf(key)]);
+    // The plain programs read no texture; the patterns are made with the first patterned one.
+    glBindTexture(GL_TEXTURE_2D, patterns_.empty() ? 0 : patterns_[PatternOf(key)]);
     // A mirroring placement turns the winding over.
     glFrontFace(key & 1 ? GL_CCW : GL_CW);
 }

@@ -44,6 +44,8 @@ public:
     // Where a batch's fog is worked out: once for each face (from its last corner), at the
     // corners and blended across, or at every pixel.
     enum class FogAt : uint32_t { Face, Corner, Pixel };
+    // Of the six mesh programs, those built so far.
+    int programsBuilt() const;
 
 private:
     struct Instance {
@@ -85,14 +87,17 @@ private:
     struct Program {
         unsigned id = 0;
         Uniforms u{};
+        bool failed = false;  // did not build: its shapes are left out (said once)
     };
     static int ProgramIndex(bool patterned, FogAt fog) {
         return (patterned ? 3 : 0) + static_cast<int>(fog);
     }
 
-    static bool BuildProgram(Program& program, const char* defines, std::string& error);
+    bool BuildProgram(Program& program, int index, std::string& error);
+    // Built on first use; false when it does not build.
+    bool HasProgram(int index);
+    static int ProgramIndexOf(uint32_t key);
     static void SetFrameUniforms(const Program& program, const FrameView& view);
-    void UseProgramFor(uint32_t key);
     void UploadShapes();
     void BuildPatterns();
     // The distant cut of a model (or the coarse cut of a round built-in shape) is drawn while

@@ -287,6 +287,10 @@ bool GlRenderer::holdsBloomPrograms() const {
     return gl_ && gl_->post.holdsBloomPrograms();
 }
 
+int GlRenderer::meshProgramsBuilt() const {
+    return gl_ ? gl_->meshes.programsBuilt() : 0;
+}
+
 void GlRenderer::DrawScene(const Camera& camera, float aspect) {
     glm::mat4 projection = camera.ProjectionMatrix(aspect);
     glm::mat4 view = camera.ViewMatrix();

@@ -99,6 +99,8 @@ public:
     // Whether the bloom's shader programs are built: the first frame that draws a bloom builds
     // them, so that light effects never hold them.
     bool holdsBloomPrograms() const;
+    // How many of the six mesh programs are built: each is built the first time a shape needs it.
+    int meshProgramsBuilt() const;
     // Waits until the GPU (or the software rasteriser) has finished the frame: for measuring.
     void Finish() const;
 

@@ -251,6 +251,7 @@ TEST_F(RenderTest, IdenticalShapesAreDrawnTogether) {
     EXPECT_EQ(renderer.lastFrame().drawCalls, 3);
 }
 
+// The patterned programs, and the patterns, are made when the first patterned shape is drawn.
 TEST_F(RenderTest, CheckerPatternShowsTwoShadesOfTheColour) {
     RenderSettings& look = renderer.settings();
     look.sunIntensity = 0;
@@ -260,9 +261,12 @@ TEST_F(RenderTest, CheckerPatternShowsTwoShadesOfTheColour) {
     look.ambientSkyColor = look.ambientGroundColor = Color{1, 1, 1, 1};
     MeshRenderer* quad = AddShape(MeshShape::Quad, {0, 0, 0}, {1, 1, 1, 1});
     quad->transform().SetLocalScale({2, 2, 1});
+    DrawFrame();
+    EXPECT_EQ(renderer.meshProgramsBuilt(), 1) << "plain shapes only, so far";
     quad->texture = ProceduralTexture::Checker;
     quad->textureScale = 1;  // one 2 x 2 checker across the quad
     RgbImage image = DrawFrame();
+    EXPECT_EQ(renderer.meshProgramsBuilt(), 2);
     Rgb a = image.At(kWidth / 2 - 30, kHeight / 2 - 30),
         b = image.At(kWidth / 2 + 30, kHeight / 2 - 30);
     Rgb c = image.At(kWidth / 2 + 30, kHeight / 2 + 30);
