@@ -32,7 +32,7 @@ PostProcess::~PostProcess() {
 }
 
 bool PostProcess::Initialize(std::string& error) {
-    if (!BuildComposite(0, error) || !BuildComposite(kCompositeNoise, error)) return false;
+    if (!BuildComposite(0, error)) return false;
     // Core profiles draw nothing without a vertex array, even one with no attributes.
     glGenVertexArrays(1, &emptyVertexArray_);
     return true;
@@ -50,15 +50,9 @@ bool PostProcess::BuildBloomPrograms() {
     build(built.downsample, kDownsampleFragmentShader, "Bloom downsample");
     build(built.blur, kBlurFragmentShader, "Bloom blur");
     build(built.glowSum, kGlowSumFragmentShader, "Bloom sum");
-    if (error.empty()) BuildComposite(kCompositeGlow, error);
-    if (error.empty()) BuildComposite(kCompositeGlow | kCompositeNoise, error);
     if (!error.empty()) {
         for (unsigned program : {built.brightPass, built.downsample, built.blur, built.glowSum})
             glDeleteProgram(program);
-        for (int variant : {kCompositeGlow, kCompositeGlow | kCompositeNoise}) {
-            glDeleteProgram(composites_[variant].id);
-            composites_[variant].id = 0;
-        }
         bloomProgramsFailed_ = true;
         Log::Error("The bloom is left out: " + error);
         return false;
@@ -79,6 +73,15 @@ bool PostProcess::BuildBloomPrograms() {
         u_.sumGlow[level] = at(programs_.glowSum, glowNames[level]);
     u_.sumWeights = at(programs_.glowSum, "uGlowWeights");
     return true;
+}
+
+bool PostProcess::HasComposite(int variant) {
+    if (composites_[variant].id || compositeFailed_[variant]) return composites_[variant].id != 0;
+    std::string error;
+    if (BuildComposite(variant, error)) return true;
+    compositeFailed_[variant] = true;
+    Log::Error("An image effect is left out: " + error);
+    return false;
 }
 
 bool PostProcess::BuildComposite(int variant, std::string& error) {
@@ -251,8 +254,15 @@ const PostProcess::Target& PostProcess::SumGlow(const ImageEffects& effects, Ren
 // Uniforms a variant lacks have location -1, which GL ignores.
 void PostProcess::Composite(const Viewport& viewport, const ImageEffects& effects,
                             const Target* glow, uint32_t frame, RenderStats& stats) {
-    const CompositeProgram& program =
-        composites_[(glow ? kCompositeGlow : 0) | (effects.noise ? kCompositeNoise : 0)];
+    int wanted = (glow ? kCompositeGlow : 0) | (effects.noise ? kCompositeNoise : 0);
+    // A build that fails leaves out what it adds, down to the plain one made at the start.
+    int variant = 0;
+    for (int candidate : {wanted, wanted & ~kCompositeNoise, wanted & ~kCompositeGlow})
+        if (HasComposite(candidate)) {
+            variant = candidate;
+            break;
+        }
+    const CompositeProgram& program = composites_[variant];
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     glUseProgram(program.id);

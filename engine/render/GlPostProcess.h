@@ -38,8 +38,10 @@ public:
     PostProcess(const PostProcess&) = delete;
     PostProcess& operator=(const PostProcess&) = delete;
 
-    // Builds what every effect but the bloom needs; the bloom's programs are built the first
-    // time a camera asks for it, so that light effects never hold them.
+    // Builds the last pass for the colour correction alone; the bloom's programs and the last
+    // pass's builds with glow or film noise are made the first time a camera asks for them, so
+    // that light effects never hold the bloom's, and a level holds the film noise's only after
+    // its first hit.
     bool Initialize(std::string& error);
     bool holdsBloomPrograms() const { return programs_.brightPass != 0; }
 
@@ -82,12 +84,15 @@ private:
                    uint32_t frame, RenderStats& stats);
 
     bool BuildComposite(int variant, std::string& error);
+    // Built on first use; false when it does not build (said once).
+    bool HasComposite(int variant);
     // False when they do not build (said once); the bloom is then left out.
     bool BuildBloomPrograms();
 
     Programs programs_;
     bool bloomProgramsFailed_ = false;
     std::array<CompositeProgram, 4> composites_{};
+    std::array<bool, 4> compositeFailed_{};
     unsigned emptyVertexArray_ = 0;
     Target scene_;
     unsigned sceneDepth_ = 0;
