@@ -81,7 +81,8 @@ struct Launch {
 // The first frame is the start-up scene's, which loads the menu; a tap on the first level's button
 // is answered when its white fade to the level begins. Reported for the first launch, which also
 // loads the GL driver and compiles every shader program (registered first for that), and for the
-// second, which finds the programs the first one kept.
+// second, which finds the programs the first one kept and the driver already loaded: the launch's
+// own work.
 void WindowLaunchToMenuAnsweringTap(benchmark::State& state) {
     std::filesystem::remove_all(KeptPrograms());
     engine::KeepShaderProgramsIn(KeptPrograms());
