@@ -5,6 +5,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <cmath>
@@ -124,6 +125,10 @@ struct OpenAlBackend::Device {
 
 namespace {
 
+// The game sends no voice through an effect. OpenAL Soft makes its voices up front, each sized for
+// the effect sends asked for (two unless told): a megabyte of them with none used.
+constexpr ALCint kNoEffectSends = 0;
+
 void Report(std::string* failure, const std::string& text) {
     if (failure) *failure = text;
 }
@@ -140,7 +145,8 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenDevice(const std::string& devi
                             : "the sound device \"" + deviceName + "\" could not be opened");
         return nullptr;
     }
-    device->context = alcCreateContext(device->device, nullptr);
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, kNoEffectSends, 0};
+    device->context = alcCreateContext(device->device, attributes);
     if (!device->context) {
         Report(failure, "the sound device would not start");
         return nullptr;
@@ -180,6 +186,8 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenLoopback(int sampleRate, std::
                                  ALC_FLOAT_SOFT,
                                  ALC_HRTF_SOFT,
                                  ALC_FALSE,
+                                 ALC_MAX_AUXILIARY_SENDS,
+                                 kNoEffectSends,
                                  0};
     device->context = alcCreateContext(device->device, attributes);
     if (!device->context) {
