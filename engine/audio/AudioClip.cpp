@@ -16,12 +16,20 @@ AudioClip::AudioClip(std::string name, int sampleRate, const std::vector<float>&
         float scaled = std::clamp(value, -1.0f, 1.0f) * 32767.0f;
         return static_cast<int16_t>(std::lround(scaled));
     });
+    sampleCount_ = static_cast<int>(pcm_.size());
 }
 
 AudioClip AudioClip::FromPcm16(std::string name, int sampleRate, std::vector<int16_t> pcm,
                                bool loopable) {
     AudioClip clip(std::move(name), sampleRate, loopable);
     clip.pcm_ = std::move(pcm);
+    clip.sampleCount_ = static_cast<int>(clip.pcm_.size());
+    return clip;
+}
+
+AudioClip AudioClip::LengthOnly(std::string name, int sampleRate, int sampleCount, bool loopable) {
+    AudioClip clip(std::move(name), sampleRate, loopable);
+    clip.sampleCount_ = std::max(sampleCount, 0);
     return clip;
 }
 
@@ -33,7 +41,7 @@ std::vector<float> AudioClip::samples() const {
 }
 
 double AudioClip::length() const {
-    return static_cast<double>(pcm_.size()) / sampleRate_;
+    return static_cast<double>(sampleCount_) / sampleRate_;
 }
 
 }  // namespace engine

@@ -69,7 +69,11 @@ void AudioSource::Awake() {
     pitch_ = ClampPitch(pitch_);
     // The clip is made now, while the scene loads, rather than in the middle of play (the
     // gameplay music takes a few frames' worth of time to synthesise).
-    if (ClipExists(clip_)) ClipLibrary::Get(clip_);
+    if (!ClipExists(clip_)) return;
+    if (AudioSystem* audio = AudioSystem::Current())
+        audio->Clip(clip_);
+    else
+        ClipLibrary::Get(clip_);
 }
 
 void AudioSource::OnEnable() {
@@ -104,7 +108,7 @@ void AudioSource::Play() {
         state_ = VoiceState::Playing;  // kept, though nothing advances
         return;
     }
-    voice_ = audio->Play(ClipLibrary::Get(clip_), MainSettings());
+    voice_ = audio->Play(audio->Clip(clip_), MainSettings());
     applied_ = MainSettings();
     if (!voice_) return;
     state_ = VoiceState::Playing;
@@ -142,7 +146,7 @@ void AudioSource::PlayOneShot(const std::string& clip, float volumeScale) {
     AudioSystem* audio = AudioSystem::Current();
     if (!audio) return;
     float scale = std::max(volumeScale, 0.0f);
-    VoiceId voice = audio->Play(ClipLibrary::Get(clip), OneShotSettings(scale));
+    VoiceId voice = audio->Play(audio->Clip(clip), OneShotSettings(scale));
     if (!voice) return;
     oneShots_.push_back({voice, scale});
     audio->Track(*this);

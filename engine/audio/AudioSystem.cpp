@@ -65,6 +65,10 @@ void AudioSystem::PollInput() {
     });
 }
 
+std::shared_ptr<const AudioClip> AudioSystem::Clip(std::string_view name) const {
+    return audible() ? ClipLibrary::Get(name) : ClipLibrary::GetLengthOnly(name);
+}
+
 VoiceId AudioSystem::Play(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings,
                           double offsetSeconds) {
     VoiceId id = nextVoice++;

@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -51,6 +52,9 @@ public:
     void PollInput() override;
 
     // --- For audio sources ---
+    // The clip by name as this system plays it: whole with a device; with none, its length
+    // alone, so that a silent run never holds the samples. Null for an unknown name.
+    std::shared_ptr<const AudioClip> Clip(std::string_view name) const;
     // Starts a voice, or returns 0 when the backend has none free.
     VoiceId Play(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings,
                  double offsetSeconds = 0);

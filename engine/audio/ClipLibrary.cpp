@@ -22,6 +22,12 @@ std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>& MadeClips(
     return made;
 }
 
+// Built-in clips a silent run asked for, by length alone.
+std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>& MeasuredClips() {
+    static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> measured;
+    return measured;
+}
+
 // Clips the game adds belong to one engine's run.
 class AddedClips : public ProcessState {
 public:
@@ -79,6 +85,21 @@ std::shared_ptr<const AudioClip> ClipLibrary::Get(std::string_view name) {
     if (!recipe) return nullptr;
     std::shared_ptr<const AudioClip> clip = Make(*recipe);
     made.emplace(recipe->name, clip);
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> ClipLibrary::GetLengthOnly(std::string_view name) {
+    if (auto clip = added.Get(name)) return clip;
+    auto& measured = MeasuredClips();
+    if (auto found = measured.find(name); found != measured.end()) return found->second;
+    const ClipRecipe* recipe = FindRecipe(name);
+    if (!recipe) return nullptr;
+    auto made = MadeClips().find(name);
+    int sampleCount = made != MadeClips().end() ? made->second->sampleCount()
+                                                : static_cast<int>(recipe->make().size());
+    auto clip = std::make_shared<const AudioClip>(
+        AudioClip::LengthOnly(recipe->name, synth::kSampleRate, sampleCount, recipe->loopable));
+    measured.emplace(recipe->name, clip);
     return clip;
 }
 

@@ -28,6 +28,10 @@ public:
 
     // The clip, made on first use; null for a name that is neither built in nor added.
     static std::shared_ptr<const AudioClip> Get(std::string_view name);
+    // What a run with no sound device needs of a built-in clip: its name, rate and length,
+    // without the samples (the music's are 3.5 MB). A clip not made yet is synthesised once to
+    // measure and let go. A clip the game added is returned whole.
+    static std::shared_ptr<const AudioClip> GetLengthOnly(std::string_view name);
     // Makes every sound effect now (not the music), so that no effect costs its first player a
     // frame.
     static void PreloadSoundEffects();

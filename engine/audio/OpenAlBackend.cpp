@@ -209,7 +209,7 @@ std::string OpenAlBackend::description() const {
 
 bool OpenAlBackend::Start(VoiceId id, std::shared_ptr<const AudioClip> clip,
                           const VoiceSettings& settings, double offsetSeconds) {
-    if (!clip || clip->sampleCount() == 0) return false;
+    if (!clip || clip->sampleCount() == 0 || !clip->holdsSamples()) return false;
     double length = clip->length();
     double offset = std::max(0.0, offsetSeconds);
     if (settings.loop) offset = std::fmod(offset, length);

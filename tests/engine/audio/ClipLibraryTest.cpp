@@ -110,6 +110,17 @@ TEST(AudioClipTest, SixteenBitSamplesRoundTrip) {
     EXPECT_FLOAT_EQ(clip.samples()[2], -1.0f);
     AudioClip loud("loud", 8000, {2.0f, -3.0f, 0.5f});
     EXPECT_EQ(loud.pcm16(), (std::vector<int16_t>{32767, -32767, 16384}));
+    EXPECT_TRUE(loud.holdsSamples());
+}
+
+TEST(AudioClipTest, ALengthOnlyClipHasALengthAndNoSamples) {
+    AudioClip clip = AudioClip::LengthOnly("timed", 8000, 400, true);
+    EXPECT_EQ(clip.sampleCount(), 400);
+    EXPECT_DOUBLE_EQ(clip.length(), 0.05);
+    EXPECT_TRUE(clip.loopable());
+    EXPECT_FALSE(clip.holdsSamples());
+    EXPECT_TRUE(clip.samples().empty());
+    EXPECT_TRUE(AudioClip::LengthOnly("empty", 8000, 0).holdsSamples()) << "nothing is missing";
 }
 
 }  // namespace

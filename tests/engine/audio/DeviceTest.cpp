@@ -202,6 +202,13 @@ TEST_F(DeviceTest, TheGamesOwnClipsPlayOnTheDevice) {
     EXPECT_FALSE(source->isPlaying());
 }
 
+TEST_F(DeviceTest, TheDevicePlaysWholeClipsAndRefusesALengthOnlyOne) {
+    EXPECT_TRUE(audio->Clip("music_menu")->holdsSamples());
+    auto lengthOnly = std::make_shared<const AudioClip>(AudioClip::LengthOnly("mute", 8000, 800));
+    EXPECT_EQ(audio->Play(lengthOnly, VoiceSettings{}), 0u) << "nothing to play";
+    EXPECT_EQ(device->voiceCount(), 0);
+}
+
 TEST(NoDeviceTest, AMachineWithoutASoundDeviceRunsSilentWithOneInfoLine) {
     Engine engine;
     CaptureLogSink log;

@@ -57,6 +57,24 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"Loop", 1, 1, true, 2.5, -1}, EndCase{"FastLoop", 3, 1, true, 2.5, -1}),
     [](const testing::TestParamInfo<EndCase>& info) { return info.param.name; });
 
+// With no device nothing needs a built-in clip's samples: the music plays for its length and
+// the run keeps none of it.
+TEST_F(AudioTest, ASilentRunTimesTheMusicWithoutHoldingItsSamples) {
+    AudioSource* music = Source("music_gameplay");
+    music->Play();
+    std::shared_ptr<const AudioClip> played = audio->Clip("music_gameplay");
+    EXPECT_FALSE(played->holdsSamples());
+    EXPECT_TRUE(played->samples().empty());
+    EXPECT_EQ(played->sampleCount(), ClipLibrary::Synthesize("music_gameplay")->sampleCount());
+    EXPECT_TRUE(played->loopable());
+
+    StepSeconds(played->length() - 0.1);
+    EXPECT_TRUE(music->isPlaying());
+    StepSeconds(0.2);
+    EXPECT_FALSE(music->isPlaying()) << "over at the end of the measured length";
+    EXPECT_TRUE(audio->Clip("second")->holdsSamples()) << "the game's own clips stay whole";
+}
+
 TEST_F(AudioTest, PauseHoldsThePositionAndUnPauseCarriesOn) {
     AudioSource* source = Source("second");
     source->Play();
