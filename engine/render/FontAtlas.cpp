@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace engine {
 
@@ -23,7 +24,7 @@ uint64_t ImageKey(const FaceGlyph& glyph, int pixels) {
 
 }  // namespace
 
-FontAtlas::FontAtlas() : pixels_(static_cast<size_t>(kSize) * kSize, 0) {}
+FontAtlas::FontAtlas() = default;
 FontAtlas::~FontAtlas() = default;
 
 bool FontAtlas::AddSystemFonts(std::string& error) {
@@ -133,10 +134,12 @@ const AtlasGlyph* FontAtlas::Image(const FaceGlyph& glyph, int pixelsPerEm) {
         image.y = y + kPadding;
         image.width = box.width();
         image.height = box.height();
+        GlyphUpload& upload = uploads_.emplace_back(
+            GlyphUpload{x, y, image.width + 2 * kPadding, image.height + 2 * kPadding, {}});
+        upload.coverage.assign(static_cast<size_t>(upload.width) * upload.height, 0);
         font.Rasterize(glyph.glyph, static_cast<float>(pixelsPerEm), box,
-                       &pixels_[static_cast<size_t>(image.y) * kSize + image.x], kSize);
-        changedFrom_ = std::min(changedFrom_, image.y);
-        changedTo_ = std::max(changedTo_, image.y + image.height);
+                       &upload.coverage[static_cast<size_t>(kPadding) * upload.width + kPadding],
+                       upload.width);
     }
     return &images_.emplace(key, image).first->second;
 }
@@ -169,20 +172,13 @@ void FontAtlas::Clear() {
     images_.clear();
     shelves_.clear();
     nextShelfY_ = 0;
-    std::fill(pixels_.begin(), pixels_.end(), 0);
-    changedFrom_ = 0;
-    changedTo_ = kSize;
+    uploads_.clear();
     full_ = false;
     ++resets_;
 }
 
-bool FontAtlas::TakeChangedRows(int& first, int& count) {
-    if (changedTo_ <= changedFrom_) return false;
-    first = changedFrom_;
-    count = changedTo_ - changedFrom_;
-    changedFrom_ = kSize;
-    changedTo_ = 0;
-    return true;
+std::vector<GlyphUpload> FontAtlas::TakeUploads() {
+    return std::exchange(uploads_, {});
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // The glyphs the user interface draws text with, rasterised on first use into one texture
-// image (one byte of coverage a texel). Faces are grouped in families: a character is taken
-// from the family's first face that has it, so a Latin face can fall back to a Japanese one
+// image (one byte of coverage a texel). The atlas places the glyphs and hands each new one over
+// for the texture; it keeps no image of its own. Faces are grouped in families: a character is
+// taken from the family's first face that has it, so a Latin face can fall back to a Japanese one
 // glyph by glyph. Sizes are pixels per em.
 //
 //     FontAtlas atlas;
@@ -35,6 +36,13 @@ struct AtlasGlyph {
     int x = 0, y = 0;              // texels
     int width = 0, height = 0;     // 0: no ink (a space)
     int offsetX = 0, offsetY = 0;  // of the image's top left from the pen, pixels, y down
+};
+
+// A glyph rasterised since the renderer last took them: the rectangle of the texture to write,
+// the empty texels around the glyph included.
+struct GlyphUpload {
+    int x = 0, y = 0, width = 0, height = 0;
+    std::vector<uint8_t> coverage;  // width × height, rows from the top
 };
 
 // A family's line, in ems: from its first face.
@@ -82,9 +90,9 @@ public:
     // Call before laying out a frame's text.
     void BeginFrame();
 
-    const uint8_t* pixels() const { return pixels_.data(); }
-    // The rows written since the last call (first row and count); false when none.
-    bool TakeChangedRows(int& first, int& count);
+    // The glyphs rasterised since the last call, in the order placed. What the texture held
+    // outside them is never read, so an emptied atlas needs no clearing.
+    std::vector<GlyphUpload> TakeUploads();
     // Whether the atlas has had to be emptied since it was made (for the stats and tests).
     int resets() const { return resets_; }
 
@@ -104,10 +112,9 @@ private:
     std::set<std::string, std::less<>> unknownFamilies_;
     std::unordered_map<uint64_t, FaceGlyph> characters_;  // (family, code point)
     std::unordered_map<uint64_t, AtlasGlyph> images_;     // (face, glyph, size)
-    std::vector<uint8_t> pixels_;
+    std::vector<GlyphUpload> uploads_;
     std::vector<Shelf> shelves_;
     int nextShelfY_ = 0;
-    int changedFrom_ = kSize, changedTo_ = 0;
     bool full_ = false;
     int resets_ = 0;
 };

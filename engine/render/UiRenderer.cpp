@@ -84,7 +84,7 @@ struct UiRenderer::Gl {
 
     bool BuildPrograms(std::string& error);
     void MakeVertexArray();
-    void MakeTextures(SpriteAtlas& sprites, const FontAtlas& fonts);
+    void MakeTextures(SpriteAtlas& sprites);
 };
 
 // --- Setting up ---
@@ -111,7 +111,7 @@ bool UiRenderer::Initialize(std::string& error) {
     auto gl = std::make_unique<Gl>();
     if (!gl->BuildPrograms(error)) return false;
     gl->MakeVertexArray();
-    gl->MakeTextures(sprites_, fonts_);
+    gl->MakeTextures(sprites_);
     if (GLenum failure = glGetError(); failure != GL_NO_ERROR) {
         error = "OpenGL error " + std::to_string(failure) + " while setting up the interface.";
         return false;
@@ -150,7 +150,7 @@ void UiRenderer::Gl::MakeVertexArray() {
     glBindVertexArray(0);
 }
 
-void UiRenderer::Gl::MakeTextures(SpriteAtlas& sprites, const FontAtlas& fonts) {
+void UiRenderer::Gl::MakeTextures(SpriteAtlas& sprites) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glGenTextures(1, &spriteTexture);
     glBindTexture(GL_TEXTURE_2D, spriteTexture);
@@ -168,11 +168,12 @@ void UiRenderer::Gl::MakeTextures(SpriteAtlas& sprites, const FontAtlas& fonts) 
     glSamplerParameteri(shrunkSpriteSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(shrunkSpriteSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
-    // One byte of coverage a texel, read as premultiplied white.
+    // One byte of coverage a texel, read as premultiplied white. Left unwritten: each glyph goes
+    // up with its empty border, and nothing else is read.
     glGenTextures(1, &glyphTexture);
     glBindTexture(GL_TEXTURE_2D, glyphTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSize, FontAtlas::kSize, 0, GL_RED,
-                 GL_UNSIGNED_BYTE, fonts.pixels());
+                 GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -261,13 +262,13 @@ const SpriteFrame& UiRenderer::Sprite(const std::string& name) {
 }
 
 void UiRenderer::Upload() {
-    int first = 0, count = 0;
-    if (fonts_.TakeChangedRows(first, count)) {
+    std::vector<GlyphUpload> glyphs = fonts_.TakeUploads();
+    if (!glyphs.empty()) {
         glBindTexture(GL_TEXTURE_2D, gl_->glyphTexture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, FontAtlas::kSize, count, GL_RED,
-                        GL_UNSIGNED_BYTE,
-                        fonts_.pixels() + static_cast<size_t>(first) * FontAtlas::kSize);
+        for (const GlyphUpload& glyph : glyphs)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, glyph.x, glyph.y, glyph.width, glyph.height, GL_RED,
+                            GL_UNSIGNED_BYTE, glyph.coverage.data());
     }
     glBindVertexArray(gl_->vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, gl_->vertexBuffer);

@@ -20,15 +20,33 @@ protected:
         if (!atlas.AddSystemFonts(error)) GTEST_SKIP() << error;
     }
 
-    int Ink(const AtlasGlyph& image) const {
-        int ink = 0;
-        for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x)
-                ink += atlas.pixels()[(image.y + y) * FontAtlas::kSize + image.x + x] > 128;
-        return ink;
+    // Takes what the atlas hands over for the texture.
+    void TakeUploads() {
+        for (GlyphUpload& upload : atlas.TakeUploads())
+            uploads.push_back(std::move(upload));
+    }
+    // Texels of the glyph's image well inked, from the upload that holds it, which must also
+    // hold an empty border all round it.
+    int Ink(const AtlasGlyph& image) {
+        TakeUploads();
+        auto holds = [&](const GlyphUpload& upload) {
+            return upload.x == image.x - 1 && upload.y == image.y - 1 &&
+                   upload.width == image.width + 2 && upload.height == image.height + 2;
+        };
+        auto found = std::find_if(uploads.rbegin(), uploads.rend(), holds);
+        if (found == uploads.rend()) return -1;
+        int ink = 0, border = 0;
+        for (int y = 0; y < found->height; ++y)
+            for (int x = 0; x < found->width; ++x) {
+                uint8_t texel = found->coverage[static_cast<size_t>(y) * found->width + x];
+                bool edge = x == 0 || y == 0 || x == found->width - 1 || y == found->height - 1;
+                (edge ? border : ink) += edge ? texel : texel > 128;
+            }
+        return border == 0 ? ink : -1;
     }
 
     FontAtlas atlas;
+    std::vector<GlyphUpload> uploads;
 };
 
 struct FaceCase {
@@ -81,9 +99,7 @@ TEST_F(FontAtlasTest, ACharacterNoFaceHasIsTheMissingBox) {
     EXPECT_GT(Ink(*image), 10);
 }
 
-TEST_F(FontAtlasTest, AGlyphIsRasterisedOnceAndItsRowsReported) {
-    int first = 0, count = 0;
-    atlas.TakeChangedRows(first, count);
+TEST_F(FontAtlasTest, AGlyphIsRasterisedOnceAndHandedOverOnce) {
     FaceGlyph w = atlas.Resolve(0, U'W');
     const AtlasGlyph* image = atlas.Image(w, 32);
     ASSERT_NE(image, nullptr);
@@ -91,15 +107,14 @@ TEST_F(FontAtlasTest, AGlyphIsRasterisedOnceAndItsRowsReported) {
     EXPECT_GT(image->height, 20);
     EXPECT_LT(image->offsetY, 0);  // drawn above the baseline
     EXPECT_GT(Ink(*image), 100);
-    ASSERT_TRUE(atlas.TakeChangedRows(first, count));
-    EXPECT_LE(first, image->y);
-    EXPECT_GE(first + count, image->y + image->height);
+    EXPECT_EQ(uploads.size(), 1u);
     EXPECT_EQ(atlas.Image(w, 32), image);
-    EXPECT_FALSE(atlas.TakeChangedRows(first, count));
+    EXPECT_TRUE(atlas.TakeUploads().empty()) << "already in the texture";
     // A space has an advance and no image.
     const AtlasGlyph* space = atlas.Image(atlas.Resolve(0, U' '), 32);
     ASSERT_NE(space, nullptr);
     EXPECT_EQ(space->width, 0);
+    EXPECT_TRUE(atlas.TakeUploads().empty()) << "nothing to draw";
 }
 
 // When glyphs no longer fit, the rest of the frame goes without them, and the next frame
@@ -122,11 +137,11 @@ TEST_F(FontAtlasTest, AFullAtlasStartsOverAtTheNextFrame) {
     EXPECT_EQ(atlas.resets(), 1);
     const AtlasGlyph* image = atlas.Image(atlas.Resolve(0, U'A'), 20);
     ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->x, 1) << "placed from the empty atlas's first corner";
+    EXPECT_EQ(image->y, 1);
     EXPECT_GT(Ink(*image), 20);
-    int first = 0, count = 0;
-    ASSERT_TRUE(atlas.TakeChangedRows(first, count));
-    EXPECT_EQ(first, 0);
-    EXPECT_EQ(count, FontAtlas::kSize);  // the whole cleared image goes up again
+    EXPECT_EQ(uploads.size(), 1u)
+        << "what was placed before the atlas was emptied is not handed over";
 }
 
 // A face is read where the file lies; a file that is missing, empty or not a font is refused
