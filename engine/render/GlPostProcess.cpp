@@ -23,11 +23,7 @@ constexpr float kBlurSpread = 1.5f;
 
 PostProcess::~PostProcess() {
     FreePictures();
-    for (unsigned program :
-         {programs_.brightPass, programs_.downsample, programs_.blur, programs_.glowSum})
-        glDeleteProgram(program);
-    for (const CompositeProgram& composite : composites_)
-        glDeleteProgram(composite.id);
+    FreePrograms();
     glDeleteVertexArrays(1, &emptyVertexArray_);
 }
 
@@ -138,6 +134,7 @@ void PostProcess::Finish(const Viewport& viewport, const ImageEffects& effects, 
 
 void PostProcess::ReleasePictures() {
     FreePictures();
+    FreePrograms();
 #if defined(__GLIBC__)
     // Blocks this large may sit inside the heap, which keeps freed pages unless asked.
     malloc_trim(0);
@@ -152,6 +149,25 @@ void PostProcess::FreePictures() {
         FreeTarget(glow_[level]);
         FreeTarget(scratch_[level]);
     }
+}
+
+// Built again from the kept program files when next needed, without the shader compiler.
+void PostProcess::FreePrograms() {
+    for (unsigned program :
+         {programs_.brightPass, programs_.downsample, programs_.blur, programs_.glowSum})
+        if (program) glDeleteProgram(program);
+    programs_ = {};
+    for (CompositeProgram& composite : composites_) {
+        if (composite.id) glDeleteProgram(composite.id);
+        composite = {};
+    }
+}
+
+int PostProcess::programsHeld() const {
+    int held = holdsBloomPrograms() ? 4 : 0;
+    for (const CompositeProgram& composite : composites_)
+        held += composite.id != 0;
+    return held;
 }
 
 void PostProcess::Resize(int width, int height) {
@@ -255,13 +271,15 @@ const PostProcess::Target& PostProcess::SumGlow(const ImageEffects& effects, Ren
 void PostProcess::Composite(const Viewport& viewport, const ImageEffects& effects,
                             const Target* glow, uint32_t frame, RenderStats& stats) {
     int wanted = (glow ? kCompositeGlow : 0) | (effects.noise ? kCompositeNoise : 0);
-    // A build that fails leaves out what it adds, down to the plain one made at the start.
-    int variant = 0;
-    for (int candidate : {wanted, wanted & ~kCompositeNoise, wanted & ~kCompositeGlow})
+    // A build that fails leaves out what it adds, down to the plain one, which the start built
+    // once already (so that it fails now only if the driver has changed its mind).
+    int variant = -1;
+    for (int candidate : {wanted, wanted & ~kCompositeNoise, wanted & ~kCompositeGlow, 0})
         if (HasComposite(candidate)) {
             variant = candidate;
             break;
         }
+    if (variant < 0) return;
     const CompositeProgram& program = composites_[variant];
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);

@@ -52,10 +52,13 @@ public:
     // Runs the effects and writes the result into `viewport` of the screen.
     void Finish(const Viewport& viewport, const ImageEffects& effects, uint32_t frame,
                 RenderStats& stats);
-    // Gives the pictures back to the driver, and their memory to the system; the next
-    // BeginScene makes them again.
+    // Gives the pictures back to the driver, and their memory to the system, with the programs
+    // that drew them (each holds over half a megabyte of the driver's); the next BeginScene makes
+    // the pictures again and the next Finish the programs it needs.
     void ReleasePictures();
     bool holdsPictures() const { return scene_.texture != 0; }
+    // Programs held: the last pass's builds and the bloom's.
+    int programsHeld() const;
 
 private:
     struct Target {
@@ -75,6 +78,7 @@ private:
 
     void Resize(int width, int height);
     void FreePictures();
+    void FreePrograms();
     static void MakeTarget(Target& target, int width, int height);
     static void FreeTarget(Target& target);
     void RunBloom(const ImageEffects& effects, RenderStats& stats);

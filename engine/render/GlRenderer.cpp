@@ -269,7 +269,8 @@ void GlRenderer::DrawCamera(const Camera& camera) {
 }
 
 // A level's colour fade runs for a second after the take-off; without this its pictures, the
-// size of the screen, would stay in memory unused for the rest of the flight.
+// size of the screen, and the programs that draw them would stay in memory unused for the rest
+// of the flight.
 void GlRenderer::ReleaseIdlePictures() {
     if (gl_->effectsThisFrame) {
         gl_->framesWithoutEffects = 0;
@@ -281,6 +282,10 @@ void GlRenderer::ReleaseIdlePictures() {
 
 bool GlRenderer::holdsEffectPictures() const {
     return gl_ && gl_->post.holdsPictures();
+}
+
+int GlRenderer::effectProgramsHeld() const {
+    return gl_ ? gl_->post.programsHeld() : 0;
 }
 
 bool GlRenderer::holdsBloomPrograms() const {

@@ -94,8 +94,11 @@ public:
 
     const RenderStats& lastFrame() const { return stats_; }
     // Whether the image effects' screen-sized pictures are in memory. They are made when a
-    // camera first draws with an effect and given back after two seconds of frames without one.
+    // camera first draws with an effect and given back after two seconds of frames without one,
+    // with the effects' programs.
     bool holdsEffectPictures() const;
+    // The image effects' programs built: the last pass's builds and the bloom's.
+    int effectProgramsHeld() const;
     // Whether the bloom's shader programs are built: the first frame that draws a bloom builds
     // them, so that light effects never hold them.
     bool holdsBloomPrograms() const;

@@ -185,13 +185,15 @@ TEST_F(ImageEffectsTest, TheValueWrittenBeforeAFrameIsTheOneDrawn) {
 }
 
 // After the fade at take-off a level draws without effects for the rest of the flight: the
-// screen-sized pictures go back after two seconds of that, and come again when next needed.
+// screen-sized pictures and the programs that drew them go back after two seconds of that, and
+// come again when next needed.
 TEST_F(ImageEffectsTest, PicturesUnusedForTwoSecondsAreGivenBackAndMadeAgain) {
     AddColourBars();
     auto* correction = Add<ColorCorrection>();
     correction->saturation = 0;
     RgbImage grey = DrawFrame();
     ASSERT_TRUE(renderer.holdsEffectPictures());
+    EXPECT_EQ(renderer.effectProgramsHeld(), 1);
     auto plainFrames = [&](int count) {
         correction->saturation = 1;  // full colour: drawn straight to the screen
         for (int frame = 0; frame < count; ++frame)
@@ -204,8 +206,28 @@ TEST_F(ImageEffectsTest, PicturesUnusedForTwoSecondsAreGivenBackAndMadeAgain) {
     EXPECT_TRUE(renderer.holdsEffectPictures()) << "kept through a shorter pause";
     plainFrames(1);
     EXPECT_FALSE(renderer.holdsEffectPictures()) << "given back after 120 frames";
+    EXPECT_EQ(renderer.effectProgramsHeld(), 0);
     EXPECT_EQ(DifferentPixels(DrawFrame(), grey), 0) << "made again, and drawn as before";
     EXPECT_TRUE(renderer.holdsEffectPictures());
+    EXPECT_EQ(renderer.effectProgramsHeld(), 1);
+
+    // A bloom and film noise, once given back, come back whole too.
+    Bloom* bloom = Add<Bloom>();
+    bloom->intensity = 2;
+    bloom->threshold = 0.5f;
+    auto* noise = Add<NoiseAndScratches>();
+    noise->grainIntensity = 1;
+    DrawFrame();
+    EXPECT_EQ(renderer.effectProgramsHeld(), 6) << "the plain build, the bloom's four and a build "
+                                                   "with both";
+    bloom->SetEnabled(false);
+    noise->SetEnabled(false);
+    plainFrames(120);
+    EXPECT_EQ(renderer.effectProgramsHeld(), 0);
+    bloom->SetEnabled(true);
+    noise->SetEnabled(true);
+    EXPECT_GT(DifferentPixels(DrawFrame(), grey), 1000) << "the bloom and the noise are drawn";
+    EXPECT_EQ(renderer.effectProgramsHeld(), 5) << "only what this frame needs";
 }
 
 TEST_F(ImageEffectsTest, FilmNoiseMovesFromFrameToFrameOnlyWhileEnabled) {
