@@ -428,18 +428,19 @@ bool MeshPass::ShowsSmall(const FrameView& view, const Vector3& centre, float ra
 }
 
 int MeshPass::UploadMesh(const std::shared_ptr<const Mesh>& mesh) {
+    const std::vector<MeshVertex>& vertices = mesh->vertices();
     MeshSlot slot;
     slot.source = mesh;
-    slot.count = static_cast<int>(mesh->vertices().size());
-    slot.longestEdge = LongestEdge(mesh->vertices());
-    slot.oneColourFaces = OneColourFaces(mesh->vertices());
+    slot.count = static_cast<int>(vertices.size());
+    slot.longestEdge = LongestEdge(vertices);
+    slot.oneColourFaces = OneColourFaces(vertices);
     slot.pieces = mesh->pieces();
     glGenBuffers(1, &slot.vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, slot.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh->vertices().size() * sizeof(MeshVertex)),
-                 mesh->vertices().data(), GL_STATIC_DRAW);
-    slot.elementBuffer = UploadLastCornerIndices(LastCornerIndices(mesh->vertices(), 0));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    slot.elementBuffer = UploadLastCornerIndices(LastCornerIndices(vertices, 0));
+    mesh->LetGoOfVertices();  // the driver holds them now
     slot.vertexArray = MakeVertexArray(slot.vertexBuffer, slot.elementBuffer);
     int index;
     if (!freeSlots_.empty()) {

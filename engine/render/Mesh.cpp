@@ -16,7 +16,7 @@ uint64_t NextMeshId() {
 }  // namespace
 
 Mesh::Mesh(std::vector<MeshVertex> vertices, const std::vector<int>& pieceStarts)
-    : vertices_(std::move(vertices)), id_(NextMeshId()) {
+    : vertices_(std::move(vertices)), vertexCount_(vertices_.size()), id_(NextMeshId()) {
     if (vertices_.empty()) return;
     Bounds whole = BoundsOf(0, static_cast<int>(vertices_.size()));
     boundsMin_ = whole.boundsMin;
@@ -32,6 +32,31 @@ Mesh::Mesh(std::vector<MeshVertex> vertices, const std::vector<int>& pieceStarts
         close(std::clamp(start, first, static_cast<int>(vertices_.size())));
     close(static_cast<int>(vertices_.size()));
     if (pieces_.size() < 2) pieces_.clear();
+}
+
+std::shared_ptr<const Mesh> Mesh::FromRecipe(MeshRecipe recipe) {
+    MeshBuilder builder;
+    if (recipe) recipe(builder);
+    auto mesh = std::make_shared<Mesh>(std::move(builder.vertices_), builder.pieceStarts_);
+    mesh->recipe_ = std::move(recipe);
+    mesh->LetGoOfVertices();
+    return mesh;
+}
+
+const std::vector<MeshVertex>& Mesh::vertices() const {
+    if (holdsVertices()) return vertices_;
+    MeshBuilder builder;
+    recipe_(builder);
+    vertices_ = std::move(builder.vertices_);
+    if (vertices_.size() != vertexCount_) {
+        // A recipe that changed its mind would break the bounds and pieces made from it.
+        vertices_.resize(vertexCount_);
+    }
+    return vertices_;
+}
+
+void Mesh::LetGoOfVertices() const {
+    if (recipe_) std::vector<MeshVertex>().swap(vertices_);
 }
 
 Mesh::Bounds Mesh::BoundsOf(int first, int end) const {

@@ -12,10 +12,16 @@
 #include "engine/render/PrimitiveMeshes.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace engine {
+
+class MeshBuilder;
+
+// Adds a mesh's shapes to a builder, the same every time it is called.
+using MeshRecipe = std::function<void(MeshBuilder&)>;
 
 // A run of a mesh's vertices that lies together, with the sphere around it: a large mesh built
 // in pieces (a terrain's patches) is drawn only where a piece is in view.
@@ -31,9 +37,19 @@ public:
     // Three vertices per triangle, wound as the built-in shapes are (clockwise from outside).
     // `pieceStarts` lists the first vertex of each piece after the first (none: one piece).
     explicit Mesh(std::vector<MeshVertex> vertices, const std::vector<int>& pieceStarts = {});
+    // A mesh that keeps its recipe rather than its vertices: they are made when asked for (by a
+    // renderer uploading the mesh) and let go again once the renderer holds its own copy, so a
+    // level's meshes take no memory of their own, however many renderers draw them.
+    static std::shared_ptr<const Mesh> FromRecipe(MeshRecipe recipe);
 
-    const std::vector<MeshVertex>& vertices() const { return vertices_; }
-    size_t triangleCount() const { return vertices_.size() / 3; }
+    // Made again from the recipe when they were let go.
+    const std::vector<MeshVertex>& vertices() const;
+    size_t vertexCount() const { return vertexCount_; }
+    size_t triangleCount() const { return vertexCount_ / 3; }
+    // Lets go of the vertices of a mesh made from a recipe, until they are next asked for;
+    // nothing for any other mesh.
+    void LetGoOfVertices() const;
+    bool holdsVertices() const { return vertices_.size() == vertexCount_; }
     // The box and the sphere around every vertex, in the mesh's own axes.
     const Vector3& boundsMin() const { return boundsMin_; }
     const Vector3& boundsMax() const { return boundsMax_; }
@@ -51,7 +67,10 @@ private:
     };
     Bounds BoundsOf(int first, int end) const;
 
-    std::vector<MeshVertex> vertices_;
+    // Main loop only, like every renderer: the vertices come and go behind a const mesh.
+    mutable std::vector<MeshVertex> vertices_;
+    size_t vertexCount_ = 0;
+    MeshRecipe recipe_;
     Vector3 boundsMin_{0, 0, 0};
     Vector3 boundsMax_{0, 0, 0};
     float boundsRadius_ = 0;
@@ -94,6 +113,8 @@ public:
     std::shared_ptr<const Mesh> Build();
 
 private:
+    friend class Mesh;
+
     MeshDetail detail_;
     std::vector<MeshVertex> vertices_;
     std::vector<int> pieceStarts_;

@@ -57,14 +57,14 @@ void ReadKey(const Json& object, const char* key, T& value, ReadContext& context
 
 std::shared_ptr<const ModelMeshes> BuildMeshes(const std::vector<ModelPart>& parts, bool coarse) {
     auto build = [&parts](MeshDetail detail) {
-        MeshBuilder builder;
-        for (const ModelPart& part : parts) {
-            // Below a metre across the finer cut differs by about a pixel at five metres.
-            builder.UseDetail(IsSmallRoundPart(part) ? MeshDetail::Coarse : detail);
-            builder.AddShape(part.shape, part.position, part.rotation, part.scale, part.color,
-                             part.emissiveColor);
-        }
-        return builder.Build();
+        return Mesh::FromRecipe([parts, detail](MeshBuilder& builder) {
+            for (const ModelPart& part : parts) {
+                // Below a metre across the finer cut differs by about a pixel at five metres.
+                builder.UseDetail(IsSmallRoundPart(part) ? MeshDetail::Coarse : detail);
+                builder.AddShape(part.shape, part.position, part.rotation, part.scale, part.color,
+                                 part.emissiveColor);
+            }
+        });
     };
     bool anyRound = std::any_of(parts.begin(), parts.end(), [](const ModelPart& part) {
         return IsRoundShape(part.shape) && !IsSmallRoundPart(part);

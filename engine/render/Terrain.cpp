@@ -19,6 +19,64 @@ constexpr int kMaxSamples = 1025;  // per side: a million triangles is already f
 // terrain draws only the patches in view.
 constexpr int kPatchCells = 8;
 
+float GridHeight(const std::vector<float>& heights, int samplesX, int samplesZ, int x, int z) {
+    x = std::clamp(x, 0, samplesX - 1);
+    z = std::clamp(z, 0, samplesZ - 1);
+    size_t index = static_cast<size_t>(z) * samplesX + x;
+    return index < heights.size() ? heights[index] : 0.0f;
+}
+
+struct Bands {
+    float sandHeight, rockHeight, snowHeight, rockSlope;
+    Color sand, grass, rock, snow;
+
+    Color At(float height, float slopeDegrees) const {
+        if (height >= snowHeight) return snow;
+        if (height >= rockHeight || slopeDegrees > rockSlope) return rock;
+        if (height >= sandHeight) return grass;
+        return sand;
+    }
+};
+
+// What the ground's mesh is made of, copied from the terrain: the mesh keeps it as its recipe,
+// to make its vertices again whenever a renderer needs them.
+struct Surface {
+    int samplesX, samplesZ;
+    Vector3 size;
+    std::vector<float> heights;
+    Bands bands;
+    bool water;
+    float waterHeight;
+    Color waterColor;
+
+    struct Patch {
+        int x, z;        // its first cell
+        int endX, endZ;  // one past its last
+    };
+
+    void operator()(MeshBuilder& builder) const {
+        for (int z = 0; z + 1 < samplesZ; z += kPatchCells) {
+            for (int x = 0; x + 1 < samplesX; x += kPatchCells) {
+                Patch patch{x, z, std::min(x + kPatchCells, samplesX - 1),
+                            std::min(z + kPatchCells, samplesZ - 1)};
+                builder.StartPiece();
+                AddGround(builder, patch);
+                if (water) AddWater(builder, patch);
+            }
+        }
+    }
+
+    float HeightAt(int x, int z) const { return GridHeight(heights, samplesX, samplesZ, x, z); }
+    void AddGround(MeshBuilder& builder, const Patch& patch) const;
+    void AddWater(MeshBuilder& builder, const Patch& patch) const;
+    bool UnderWater(float a, float b, float c) const;
+};
+
+Bands BandsOf(const Terrain& terrain) {
+    return {terrain.sandHeight, terrain.rockHeight, terrain.snowHeight, terrain.rockSlope,
+            terrain.sandColor,  terrain.grassColor, terrain.rockColor,  terrain.snowColor};
+}
+
 }  // namespace
 
 void Terrain::Reflect(TypeBuilder<Terrain>& type) {
@@ -58,17 +116,8 @@ void Terrain::OnDisable() {
 void Terrain::Rebuild() {
     if (!CheckGrid()) return;
     if (heights.empty()) GenerateHills();
-    MeshBuilder builder;
-    for (int z = 0; z + 1 < samplesZ; z += kPatchCells) {
-        for (int x = 0; x + 1 < samplesX; x += kPatchCells) {
-            Patch patch{x, z, std::min(x + kPatchCells, samplesX - 1),
-                        std::min(z + kPatchCells, samplesZ - 1)};
-            builder.StartPiece();
-            AddGround(builder, patch);
-            if (water) AddWater(builder, patch);
-        }
-    }
-    ShowMesh(builder.Build());
+    ShowMesh(Mesh::FromRecipe(Surface{samplesX, samplesZ, size, heights, BandsOf(*this), water,
+                                      waterHeight, waterColor}));
 }
 
 bool Terrain::SampleHeight(const Vector3& worldPoint, float& worldHeight) const {
@@ -81,17 +130,11 @@ bool Terrain::SampleHeight(const Vector3& worldPoint, float& worldHeight) const 
 }
 
 float Terrain::HeightAt(int x, int z) const {
-    x = std::clamp(x, 0, samplesX - 1);
-    z = std::clamp(z, 0, samplesZ - 1);
-    size_t index = static_cast<size_t>(z) * samplesX + x;
-    return index < heights.size() ? heights[index] : 0.0f;
+    return GridHeight(heights, samplesX, samplesZ, x, z);
 }
 
 Color Terrain::BandColor(float height, float slopeDegrees) const {
-    if (height >= snowHeight) return snowColor;
-    if (height >= rockHeight || slopeDegrees > rockSlope) return rockColor;
-    if (height >= sandHeight) return grassColor;
-    return sandColor;
+    return BandsOf(*this).At(height, slopeDegrees);
 }
 
 const std::vector<Terrain*>& Terrain::allTerrains() {
@@ -142,7 +185,7 @@ void Terrain::GenerateHills() {
     }
 }
 
-void Terrain::AddGround(MeshBuilder& builder, const Patch& patch) const {
+void Surface::AddGround(MeshBuilder& builder, const Patch& patch) const {
     float cellX = size.x / static_cast<float>(samplesX - 1);
     float cellZ = size.z / static_cast<float>(samplesZ - 1);
     auto corner = [&](int x, int z) { return Vector3{x * cellX, HeightAt(x, z), z * cellZ}; };
@@ -151,7 +194,7 @@ void Terrain::AddGround(MeshBuilder& builder, const Patch& patch) const {
         Vector3 normal = glm::cross(b - a, c - a);
         if (normal.y < 0) std::swap(b, c);
         float slope = std::acos(std::clamp(std::abs(glm::normalize(normal).y), 0.0f, 1.0f));
-        builder.AddTriangle(a, b, c, BandColor((a.y + b.y + c.y) / 3, slope * Mathf::Rad2Deg));
+        builder.AddTriangle(a, b, c, bands.At((a.y + b.y + c.y) / 3, slope * Mathf::Rad2Deg));
     };
     // Each cell is split along the diagonal from its (0, 0) corner to its (1, 1) corner, the
     // split SampleHeight follows.
@@ -165,13 +208,13 @@ void Terrain::AddGround(MeshBuilder& builder, const Patch& patch) const {
 
 // Ground wholly under the water's opaque surface is never seen; leaving it out spares drawing
 // the river's bed beneath the river.
-bool Terrain::UnderWater(float a, float b, float c) const {
+bool Surface::UnderWater(float a, float b, float c) const {
     return water && a < waterHeight && b < waterHeight && c < waterHeight;
 }
 
 // A cell is wet when any of its corners is below the water: wherever the ground dips under the
 // surface, the triangle there has such a corner, so the water shows everywhere it should.
-void Terrain::AddWater(MeshBuilder& builder, const Patch& patch) const {
+void Surface::AddWater(MeshBuilder& builder, const Patch& patch) const {
     float cellX = size.x / static_cast<float>(samplesX - 1);
     float cellZ = size.z / static_cast<float>(samplesZ - 1);
     auto at = [&](int x, int z) { return Vector3{x * cellX, waterHeight, z * cellZ}; };

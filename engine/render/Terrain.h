@@ -75,13 +75,6 @@ public:
 private:
     bool CheckGrid();
     void ShowMesh(std::shared_ptr<const Mesh> mesh);
-    struct Patch {
-        int x, z;        // its first cell
-        int endX, endZ;  // one past its last
-    };
-    void AddGround(MeshBuilder& builder, const Patch& patch) const;
-    void AddWater(MeshBuilder& builder, const Patch& patch) const;
-    bool UnderWater(float a, float b, float c) const;
     void GenerateHills();
     float LocalHeight(float x, float z) const;
 

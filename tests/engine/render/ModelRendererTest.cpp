@@ -3,9 +3,12 @@
 
 #include "engine/core/Instantiate.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelRenderer.h"
 #include "engine/render/RenderTypes.h"
 #include "tests/engine/render/RenderFixture.h"
+
+#include <algorithm>
 
 using namespace engine;
 using namespace render_testing;
@@ -194,6 +197,41 @@ TEST_F(ModelRendererTest, ACoarseModelCutsEveryRoundPartCoarse) {
               SharedMeshShape(MeshShape::Box).size() + SharedMeshShape(MeshShape::Sphere).size());
 }
 
+// A mesh from a recipe is measured once and holds its vertices only while asked for them.
+TEST(MeshRecipeTest, KeepsItsBoundsAndMakesTheSameVerticesWhenAsked) {
+    auto recipe = [](MeshBuilder& builder) {
+        builder.AddShape(MeshShape::Box, {10, 0, 0}, {0, 45, 0}, {2, 1, 1}, {1, 0, 0, 1});
+        builder.StartPiece();
+        builder.AddShape(MeshShape::Sphere, {-5, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0, 1, 0, 1});
+    };
+    MeshBuilder direct;
+    recipe(direct);
+    std::shared_ptr<const Mesh> built = direct.Build();
+    std::shared_ptr<const Mesh> mesh = Mesh::FromRecipe(recipe);
+
+    EXPECT_FALSE(mesh->holdsVertices()) << "nothing held until asked for";
+    EXPECT_EQ(mesh->vertexCount(), built->vertexCount());
+    EXPECT_EQ(mesh->boundsMin(), built->boundsMin());
+    EXPECT_EQ(mesh->boundsMax(), built->boundsMax());
+    ASSERT_EQ(mesh->pieces().size(), 2u);
+    EXPECT_EQ(mesh->pieces()[1].first, built->pieces()[1].first);
+    auto same = [](const MeshVertex& a, const MeshVertex& b) {
+        return a.position == b.position && a.normal == b.normal && a.color == b.color &&
+               a.emissive == b.emissive;
+    };
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(mesh->vertices().size(), built->vertices().size());
+        EXPECT_TRUE(std::equal(mesh->vertices().begin(), mesh->vertices().end(),
+                               built->vertices().begin(), same));
+        EXPECT_TRUE(mesh->holdsVertices());
+        mesh->LetGoOfVertices();
+        EXPECT_FALSE(mesh->holdsVertices());
+        EXPECT_EQ(mesh->triangleCount(), built->triangleCount());
+    }
+    built->LetGoOfVertices();
+    EXPECT_TRUE(built->holdsVertices()) << "a mesh with no recipe keeps what it was given";
+}
+
 // Far enough away the difference is a pixel or two; near, the full cut shows. A round built-in
 // shape drawn by a mesh renderer of its own is cut alike.
 TEST_F(RenderTest, RoundShapesFarAwayAreDrawnInTheirCoarseCut) {
@@ -218,6 +256,39 @@ TEST_F(RenderTest, RoundShapesFarAwayAreDrawnInTheirCoarseCut) {
                 << shown->name() << " at " << c.distance << " m";
         }
     }
+}
+
+// Once the driver holds a model's vertices, the mesh lets go of its own; another renderer
+// drawing it later has them made again and draws the same.
+TEST_F(RenderTest, AModelsMeshIsLetGoOnceUploadedAndAnotherRendererDrawsItTheSame) {
+    renderer.settings().fog = false;
+    AddCamera();
+    GameObject* object = Create("Model");
+    object->SetActive(false);
+    object->AddComponent<ModelRenderer>()->parts = {
+        {MeshShape::Sphere, {-1, 0, 0}, {0, 0, 0}, {1.5f, 1.5f, 1.5f}, kRed, {0, 0, 0, 1}},
+        {MeshShape::Box, {1, 0, 0}, {0, 0, 0}, {1.5f, 1.5f, 1}, kGreen, {0, 0, 0, 1}}};
+    object->SetActive(true);
+    std::shared_ptr<const Mesh> mesh = object->GetComponent<MeshRenderer>()->sharedMesh;
+    EXPECT_FALSE(mesh->holdsVertices()) << "nothing held before it is drawn";
+    RgbImage first = DrawFrame();
+    EXPECT_FALSE(mesh->holdsVertices()) << "the driver's copy is the only one";
+    EXPECT_TRUE(IsReddish(first.At(kWidth / 2 - 40, kHeight / 2)));
+
+    engine->RemoveModule(renderer);
+    GlRenderer another;
+    std::string error;
+    ASSERT_TRUE(another.Initialize(error)) << error;
+    another.settings().fog = false;
+    another.SetFramebufferSize(kWidth, kHeight);
+    engine->AddModule(another);
+    Step(1);
+    RgbImage second;
+    ASSERT_TRUE(another.ReadPixels(second, error)) << error;
+    engine->RemoveModule(another);
+    engine->AddModule(renderer);
+    EXPECT_EQ(second.rgb, first.rgb);
+    EXPECT_FALSE(mesh->holdsVertices());
 }
 
 TEST_F(RenderTest, ModelPartsShowTheirColoursInOneDrawCall) {
