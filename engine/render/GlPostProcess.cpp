@@ -7,10 +7,6 @@
 
 #include <algorithm>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace engine::gl {
 
 namespace {
@@ -135,10 +131,6 @@ void PostProcess::Finish(const Viewport& viewport, const ImageEffects& effects, 
 void PostProcess::ReleasePictures() {
     FreePictures();
     FreePrograms();
-#if defined(__GLIBC__)
-    // Blocks this large may sit inside the heap, which keeps freed pages unless asked.
-    malloc_trim(0);
-#endif
 }
 
 void PostProcess::FreePictures() {

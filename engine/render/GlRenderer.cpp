@@ -9,6 +9,7 @@
 #include "engine/render/GlMeshPass.h"
 #include "engine/render/GlPostProcess.h"
 #include "engine/render/GlShaders.h"
+#include "engine/render/HeapUpkeep.h"
 #include "engine/render/NoiseAndScratches.h"
 #include "engine/render/SkyHorizon.h"
 
@@ -27,6 +28,7 @@ constexpr GLuint64 kFrameWaitNanoseconds = 1'000'000'000;
 // Two seconds at 60 Hz: hits in quick succession, each with a second of film noise, share one
 // set of pictures.
 constexpr int kFramesBeforeReleasingPictures = 120;
+constexpr uint32_t kFramesBetweenHeapChecks = 120;
 
 struct SkyUniforms {
     GLint clipToDirection, corners, top, horizon;
@@ -142,6 +144,8 @@ struct GlRenderer::Gl {
     // first, so that a driver whose swap does not block (the offscreen one) cannot queue up
     // frames faster than they are drawn.
     GLsync lastFrameDrawn = nullptr;
+    // Gives back the heap the driver's compiler leaves behind.
+    HeapUpkeep heap;
     // Reused from frame to frame, so that drawing allocates nothing once warmed up.
     std::vector<const Camera*> cameras;
     std::vector<gl::TransparentItem> transparent;
@@ -237,6 +241,7 @@ void GlRenderer::Render() {
     for (const Camera* camera : cameras)
         DrawCamera(*camera);
     ReleaseIdlePictures();
+    if (gl_->frame % kFramesBetweenHeapChecks == 0) gl_->heap.Check();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);
     gl_->lastFrameDrawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
@@ -277,7 +282,10 @@ void GlRenderer::ReleaseIdlePictures() {
         return;
     }
     if (gl_->framesWithoutEffects == kFramesBeforeReleasingPictures) return;  // already gone
-    if (++gl_->framesWithoutEffects == kFramesBeforeReleasingPictures) gl_->post.ReleasePictures();
+    if (++gl_->framesWithoutEffects == kFramesBeforeReleasingPictures) {
+        gl_->post.ReleasePictures();
+        gl_->heap.Trim();  // blocks this large may sit inside the heap
+    }
 }
 
 bool GlRenderer::holdsEffectPictures() const {
