@@ -241,7 +241,8 @@ void GlRenderer::Render() {
     for (const Camera* camera : cameras)
         DrawCamera(*camera);
     ReleaseIdlePictures();
-    if (gl_->frame % kFramesBetweenHeapChecks == 0) gl_->heap.Check();
+    // From the first frame on, which follows a scene's loading and the most compiling.
+    if (gl_->frame % kFramesBetweenHeapChecks == 1) gl_->heap.Check();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);
     gl_->lastFrameDrawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
