@@ -16,15 +16,17 @@ const ClipRecipe* FindRecipe(std::string_view name) {
     return nullptr;
 }
 
+using ClipCache = std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>;
+
 // Synthesis is a pure function of the name, so made clips are kept across engines.
-std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>& MadeClips() {
-    static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> made;
+ClipCache& MadeClips() {
+    static ClipCache made;
     return made;
 }
 
 // Built-in clips a silent run asked for, by length alone.
-std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>& MeasuredClips() {
-    static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> measured;
+ClipCache& MeasuredClips() {
+    static ClipCache measured;
     return measured;
 }
 
@@ -46,13 +48,25 @@ public:
     std::string Describe() const override { return "added audio clips"; }
 
 private:
-    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
+    ClipCache clips_;
 };
 AddedClips added;
 
 std::shared_ptr<AudioClip> Make(const ClipRecipe& recipe) {
     return std::make_shared<AudioClip>(recipe.name, synth::kSampleRate, recipe.make(),
                                        recipe.loopable);
+}
+
+// A clip the game added, else the cached one, else the recipe's made by `make` and cached.
+template <class MakeClip>
+std::shared_ptr<const AudioClip> Find(std::string_view name, ClipCache& cache, MakeClip make) {
+    if (auto clip = added.Get(name)) return clip;
+    if (auto found = cache.find(name); found != cache.end()) return found->second;
+    const ClipRecipe* recipe = FindRecipe(name);
+    if (!recipe) return nullptr;
+    std::shared_ptr<const AudioClip> clip = make(*recipe);
+    cache.emplace(recipe->name, clip);
+    return clip;
 }
 
 }  // namespace
@@ -78,29 +92,17 @@ bool ClipLibrary::Has(std::string_view name) {
 }
 
 std::shared_ptr<const AudioClip> ClipLibrary::Get(std::string_view name) {
-    if (auto clip = added.Get(name)) return clip;
-    auto& made = MadeClips();
-    if (auto found = made.find(name); found != made.end()) return found->second;
-    const ClipRecipe* recipe = FindRecipe(name);
-    if (!recipe) return nullptr;
-    std::shared_ptr<const AudioClip> clip = Make(*recipe);
-    made.emplace(recipe->name, clip);
-    return clip;
+    return Find(name, MadeClips(), [](const ClipRecipe& recipe) { return Make(recipe); });
 }
 
 std::shared_ptr<const AudioClip> ClipLibrary::GetLengthOnly(std::string_view name) {
-    if (auto clip = added.Get(name)) return clip;
-    auto& measured = MeasuredClips();
-    if (auto found = measured.find(name); found != measured.end()) return found->second;
-    const ClipRecipe* recipe = FindRecipe(name);
-    if (!recipe) return nullptr;
-    auto made = MadeClips().find(name);
-    int sampleCount = made != MadeClips().end() ? made->second->sampleCount()
-                                                : static_cast<int>(recipe->make().size());
-    auto clip = std::make_shared<const AudioClip>(
-        AudioClip::LengthOnly(recipe->name, synth::kSampleRate, sampleCount, recipe->loopable));
-    measured.emplace(recipe->name, clip);
-    return clip;
+    return Find(name, MeasuredClips(), [](const ClipRecipe& recipe) {
+        auto made = MadeClips().find(recipe.name);
+        int sampleCount = made != MadeClips().end() ? made->second->sampleCount()
+                                                    : static_cast<int>(recipe.make().size());
+        return std::make_shared<const AudioClip>(
+            AudioClip::LengthOnly(recipe.name, synth::kSampleRate, sampleCount, recipe.loopable));
+    });
 }
 
 void ClipLibrary::PreloadSoundEffects() {

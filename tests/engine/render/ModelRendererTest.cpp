@@ -258,17 +258,27 @@ TEST_F(RenderTest, RoundShapesFarAwayAreDrawnInTheirCoarseCut) {
     }
 }
 
+class ModelDrawingTest : public RenderTest {
+protected:
+    // In front of an unfogged camera: a red part of the given shape on the left, a green box on
+    // the right.
+    GameObject* AddRedAndGreenModel(MeshShape left) {
+        renderer.settings().fog = false;
+        AddCamera();
+        GameObject* object = Create("Model");
+        object->SetActive(false);
+        object->AddComponent<ModelRenderer>()->parts = {
+            {left, {-1, 0, 0}, {0, 0, 0}, {1.5f, 1.5f, 1.5f}, kRed, {0, 0, 0, 1}},
+            {MeshShape::Box, {1, 0, 0}, {0, 0, 0}, {1.5f, 1.5f, 1}, kGreen, {0, 0, 0, 1}}};
+        object->SetActive(true);
+        return object;
+    }
+};
+
 // Once the driver holds a model's vertices, the mesh lets go of its own; another renderer
 // drawing it later has them made again and draws the same.
-TEST_F(RenderTest, AModelsMeshIsLetGoOnceUploadedAndAnotherRendererDrawsItTheSame) {
-    renderer.settings().fog = false;
-    AddCamera();
-    GameObject* object = Create("Model");
-    object->SetActive(false);
-    object->AddComponent<ModelRenderer>()->parts = {
-        {MeshShape::Sphere, {-1, 0, 0}, {0, 0, 0}, {1.5f, 1.5f, 1.5f}, kRed, {0, 0, 0, 1}},
-        {MeshShape::Box, {1, 0, 0}, {0, 0, 0}, {1.5f, 1.5f, 1}, kGreen, {0, 0, 0, 1}}};
-    object->SetActive(true);
+TEST_F(ModelDrawingTest, AModelsMeshIsLetGoOnceUploadedAndAnotherRendererDrawsItTheSame) {
+    GameObject* object = AddRedAndGreenModel(MeshShape::Sphere);
     std::shared_ptr<const Mesh> mesh = object->GetComponent<MeshRenderer>()->sharedMesh;
     EXPECT_FALSE(mesh->holdsVertices()) << "nothing held before it is drawn";
     RgbImage first = DrawFrame();
@@ -291,15 +301,8 @@ TEST_F(RenderTest, AModelsMeshIsLetGoOnceUploadedAndAnotherRendererDrawsItTheSam
     EXPECT_FALSE(mesh->holdsVertices());
 }
 
-TEST_F(RenderTest, ModelPartsShowTheirColoursInOneDrawCall) {
-    renderer.settings().fog = false;
-    AddCamera();
-    GameObject* object = Create("Model");
-    object->SetActive(false);
-    object->AddComponent<ModelRenderer>()->parts = {
-        {MeshShape::Box, {-1, 0, 0}, {0, 0, 0}, {1.5f, 1.5f, 1}, kRed, {0, 0, 0, 1}},
-        {MeshShape::Box, {1, 0, 0}, {0, 0, 0}, {1.5f, 1.5f, 1}, kGreen, {0, 0, 0, 1}}};
-    object->SetActive(true);
+TEST_F(ModelDrawingTest, ModelPartsShowTheirColoursInOneDrawCall) {
+    AddRedAndGreenModel(MeshShape::Box);
     RgbImage image = DrawFrame();
     EXPECT_TRUE(IsReddish(image.At(kWidth / 2 - 40, kHeight / 2)));
     Rgb right = image.At(kWidth / 2 + 40, kHeight / 2);
