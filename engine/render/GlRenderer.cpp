@@ -5,6 +5,7 @@
 #include "engine/render/Bloom.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorCorrection.h"
+#include "engine/render/DepthSlices.h"
 #include "engine/render/GlEffectPass.h"
 #include "engine/render/GlMeshPass.h"
 #include "engine/render/GlPostProcess.h"
@@ -29,6 +30,12 @@ constexpr GLuint64 kFrameWaitNanoseconds = 1'000'000'000;
 // set of pictures.
 constexpr int kFramesBeforeReleasingPictures = 120;
 constexpr uint32_t kFramesBetweenHeapChecks = 120;
+// Slices of the depth range a software renderer's screen takes in turn between depth clears.
+constexpr int kSoftwareDepthSlices = 4;
+
+// The renderer that drew the last frame: screens' depth buffers belong to the context, and a
+// renderer taking over from another cannot know what its slices left there.
+const GlRenderer* lastRendererToDraw = nullptr;
 
 struct SkyUniforms {
     GLint clipToDirection, corners, top, horizon;
@@ -90,33 +97,38 @@ gl::Viewport ViewportOf(const Camera& camera, int width, int height) {
     return viewport;
 }
 
-// Clears ignore the viewport; the scissor keeps them inside it. A camera drawing into the
-// effects' picture always clears depth there: the picture's depth is its own, not the screen's.
-// A sky starts as its horizon's colour, which is all of it that shows below the horizon.
-void Clear(const Camera& camera, const gl::Viewport& viewport, bool intoPicture,
-           const Color& horizon) {
+// OpenGL ES has only the float form, desktop OpenGL 3.3 only the double one.
+void SetDepthRange(float nearDepth, float farDepth) {
+    if (epoxy_is_desktop_gl())
+        glDepthRange(nearDepth, farDepth);
+    else
+        glDepthRangef(nearDepth, farDepth);
+}
+
+// Every clear flag but Nothing starts the camera's depth afresh.
+bool StartsDepthAfresh(const Camera& camera) {
+    return camera.clearFlags != CameraClearFlags::Nothing;
+}
+
+// The camera's colour as its clear flags say, and its depth when `depth`. Clears ignore the
+// viewport; the scissor keeps them inside it. A sky starts as its horizon's colour, which is all
+// of it that shows below the horizon.
+void Clear(const Camera& camera, const gl::Viewport& viewport, bool depth, const Color& horizon) {
+    GLbitfield buffers = depth ? GL_DEPTH_BUFFER_BIT : 0;
+    if (camera.clearFlags == CameraClearFlags::Skybox) {
+        glClearColor(horizon.r, horizon.g, horizon.b, 1);
+        buffers |= GL_COLOR_BUFFER_BIT;
+    } else if (camera.clearFlags == CameraClearFlags::SolidColor) {
+        const Color& background = camera.backgroundColor;
+        glClearColor(background.r, background.g, background.b, 1);
+        buffers |= GL_COLOR_BUFFER_BIT;
+    }
+    if (buffers == 0) return;
     glEnable(GL_SCISSOR_TEST);
     glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    switch (camera.clearFlags) {
-        case CameraClearFlags::Skybox:
-            glClearColor(horizon.r, horizon.g, horizon.b, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            break;
-        case CameraClearFlags::Depth:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            break;
-        case CameraClearFlags::SolidColor: {
-            const Color& background = camera.backgroundColor;
-            glClearColor(background.r, background.g, background.b, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            break;
-        }
-        case CameraClearFlags::Nothing:
-            if (intoPicture) glClear(GL_DEPTH_BUFFER_BIT);
-            break;
-    }
+    glClear(buffers);
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -140,6 +152,8 @@ struct GlRenderer::Gl {
     // Frames in a row that no camera drew with an image effect.
     int framesWithoutEffects = 0;
     bool effectsThisFrame = false;
+    // The screen's depth buffer; the effects' picture clears its own for every camera.
+    gl::DepthSlices screenDepth;
     // Set when a frame's drawing has been handed to the driver. The next frame waits for it
     // first, so that a driver whose swap does not block (the offscreen one) cannot queue up
     // frames faster than they are drawn.
@@ -162,7 +176,9 @@ struct GlRenderer::Gl {
 // --- Setting up ---
 
 GlRenderer::GlRenderer() = default;
-GlRenderer::~GlRenderer() = default;
+GlRenderer::~GlRenderer() {
+    if (lastRendererToDraw == this) lastRendererToDraw = nullptr;
+}
 
 bool GlRenderer::Initialize(std::string& error) {
     if (gl_) return true;
@@ -187,6 +203,7 @@ bool GlRenderer::Initialize(std::string& error) {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     rendererName_ = name ? name : "unknown";
     softwareRenderer_ = IsSoftwareRenderer(rendererName_);
+    SetDepthSlices(softwareRenderer_ ? kSoftwareDepthSlices : 1);
     return true;
 }
 
@@ -203,8 +220,19 @@ bool GlRenderer::Gl::Build(std::string& error) {
 }
 
 void GlRenderer::SetFramebufferSize(int width, int height) {
-    width_ = std::max(width, 0);
-    height_ = std::max(height, 0);
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (gl_ && (width != width_ || height != height_)) gl_->screenDepth.Forget();
+    width_ = width;
+    height_ = height;
+}
+
+void GlRenderer::SetDepthSlices(int count) {
+    if (gl_) gl_->screenDepth = gl::DepthSlices(count);
+}
+
+int GlRenderer::depthSlices() const {
+    return gl_ ? gl_->screenDepth.count() : 0;
 }
 
 void GlRenderer::OnSceneLoaded(Scene& scene) {
@@ -223,6 +251,8 @@ void GlRenderer::Render() {
     ++gl_->frame;
     WaitForLastFrame();
     gl_->meshes.ForgetUnusedMeshes();
+    if (lastRendererToDraw != this) gl_->screenDepth.Forget();
+    lastRendererToDraw = this;
 
     // Cameras in depth order; among equal depths, the order they were enabled in is kept.
     auto& cameras = gl_->cameras;
@@ -269,9 +299,24 @@ void GlRenderer::DrawCamera(const Camera& camera) {
         target = gl_->post.BeginScene(viewport, keepBelow);
     }
     glViewport(target.x, target.y, target.width, target.height);
-    Clear(camera, target, effects.any(), settings_.skyHorizonColor);
+    StartDrawing(camera, target, effects.any());
     DrawScene(camera, static_cast<float>(viewport.width) / static_cast<float>(viewport.height));
     if (effects.any()) gl_->post.Finish(viewport, effects, gl_->frame, stats_);
+}
+
+// Clears what the camera's flags ask for. The effects' picture has a depth buffer of its own that
+// every camera clears; on the screen, the camera may draw into a slice of the depth range instead.
+void GlRenderer::StartDrawing(const Camera& camera, const gl::Viewport& target, bool intoPicture) {
+    if (intoPicture) {
+        SetDepthRange(0, 1);
+        Clear(camera, target, true, settings_.skyHorizonColor);
+        return;
+    }
+    bool wholeScreen =
+        target.x == 0 && target.y == 0 && target.width == width_ && target.height == height_;
+    gl::DepthSlices::Step step = gl_->screenDepth.Begin(StartsDepthAfresh(camera), wholeScreen);
+    SetDepthRange(step.nearDepth, step.farDepth);
+    Clear(camera, target, step.clear, settings_.skyHorizonColor);
 }
 
 // A level's colour fade runs for a second after the take-off; without this its pictures, the

@@ -29,6 +29,9 @@
 namespace engine {
 
 class Camera;
+namespace gl {
+struct Viewport;
+}
 
 struct Rgb {
     uint8_t r = 0, g = 0, b = 0;
@@ -47,8 +50,8 @@ struct RgbImage {
 
 // How much of the image effects is drawn. Light leaves the bloom out: on a software renderer it
 // costs as much as the rest of the frame together (it reads and writes the whole picture
-// several times), and the game does not depend on it. Colour correction and film noise stay, as they
-// tell the player something.
+// several times), and the game does not depend on it. Colour correction and film noise stay, as
+// they tell the player something.
 enum class EffectsQuality { Full, Light };
 
 // What the last frame drew, summed over the cameras.
@@ -78,6 +81,13 @@ public:
 
     void SetEffectsQuality(EffectsQuality quality) { effectsQuality_ = quality; }
     EffectsQuality effectsQuality() const { return effectsQuality_; }
+
+    // How many slices of the depth range the cameras drawing onto the screen take in turn, each
+    // nearer than the one before, before its depth buffer is cleared again: 1 clears it for
+    // every camera that asks. Initialize chooses 4 on a software renderer, where the clear is
+    // much of a frame's work, and 1 on a GPU, where it is next to free.
+    void SetDepthSlices(int count);
+    int depthSlices() const;
 
     // The size of the default framebuffer in pixels (the window's drawable size).
     void SetFramebufferSize(int width, int height);
@@ -116,6 +126,7 @@ private:
     struct Gl;
     void WaitForLastFrame();
     void DrawCamera(const Camera& camera);
+    void StartDrawing(const Camera& camera, const gl::Viewport& target, bool intoPicture);
     void ReleaseIdlePictures();
     void DrawScene(const Camera& camera, float aspect);
     void DrawSky(const glm::mat4& projection, const glm::mat4& view);

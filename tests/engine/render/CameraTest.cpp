@@ -3,6 +3,9 @@
 
 #include "tests/engine/render/RenderFixture.h"
 
+#include <string>
+#include <vector>
+
 using namespace engine;
 using namespace render_testing;
 
@@ -112,6 +115,61 @@ INSTANTIATE_TEST_SUITE_P(
                     ClearCase{"Depth", CameraClearFlags::Depth, kBluePixel},
                     ClearCase{"Nothing", CameraClearFlags::Nothing, kBluePixel}),
     [](const auto& info) { return std::string(info.param.name); });
+
+int ReddishPixels(const RgbImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            count += IsReddish(image.At(x, y)) ? 1 : 0;
+    return count;
+}
+
+// A software renderer's screen takes slices of the depth range in turn instead of clearing its
+// depth for each camera. Over more frames than there are slices, with a box moving away from the
+// camera, so that what nearer frames left behind would hide it, and a second camera clearing
+// depth only and drawing over the first, the slices draw what a clear every time draws.
+TEST_F(RenderTest, DepthSlicesDrawWhatClearingEveryTimeDraws) {
+    AddCamera(CameraClearFlags::Skybox);
+    Camera* side = AddCamera(CameraClearFlags::Depth, kGreen, {4, 1, -3}, {10, -40, 0});
+    side->depth = 1;
+    MeshRenderer* leaving = AddShape(MeshShape::Box);
+    MeshRenderer* crossing = AddShape(MeshShape::Sphere, {0, 0, 1}, kGreen);
+    AddShape(MeshShape::Capsule, {-1, 0, 3}, kBlue);
+    auto drawFrames = [&](int slices) {
+        renderer.SetDepthSlices(slices);
+        std::vector<RgbImage> frames;
+        for (int frame = 0; frame < 7; ++frame) {
+            leaving->transform().SetPosition({0.3f, 0, -3.0f + 1.5f * frame});
+            crossing->transform().SetPosition({-2.0f + 0.7f * frame, 0, 1});
+            frames.push_back(DrawFrame());
+        }
+        return frames;
+    };
+    std::vector<RgbImage> cleared = drawFrames(1);
+    std::vector<RgbImage> sliced = drawFrames(4);
+    for (size_t frame = 0; frame < cleared.size(); ++frame) {
+        EXPECT_GT(ReddishPixels(cleared[frame]), 300) << "frame " << frame;
+        EXPECT_TRUE(cleared[frame].rgb == sliced[frame].rgb) << "frame " << frame;
+    }
+}
+
+// Renderers taking turns at one screen each find their slices' depth overwritten by the other's:
+// the box, moved away after the other renderer drew it near, must not hide behind its own past.
+TEST_F(RenderTest, ARendererTakingOverTheScreenClearsItsDepth) {
+    AddCamera(CameraClearFlags::SolidColor);
+    MeshRenderer* box = AddShape(MeshShape::Box, {0, 0, -3});
+    std::string error;
+    GlRenderer other;
+    ASSERT_TRUE(other.Initialize(error)) << error;
+    other.SetFramebufferSize(kWidth, kHeight);
+    renderer.SetDepthSlices(4);
+    other.SetDepthSlices(4);
+    DrawFrame();
+    for (int frame = 0; frame < 3; ++frame)
+        other.Render();
+    box->transform().SetPosition({0, 0, 3});
+    EXPECT_TRUE(IsReddish(Centre(DrawFrame())));
+}
 
 class SkyTest : public RenderTest {
 protected:
