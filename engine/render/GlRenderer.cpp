@@ -30,7 +30,7 @@ constexpr GLuint64 kFrameWaitNanoseconds = 1'000'000'000;
 // set of pictures.
 constexpr int kFramesBeforeReleasingPictures = 120;
 constexpr uint32_t kFramesBetweenHeapChecks = 120;
-// Slices of the depth range a software renderer's screen takes in turn between depth clears.
+// Slices of the depth range Mesa's software renderers' screens take in turn between depth clears.
 constexpr int kSoftwareDepthSlices = 4;
 
 // The renderer that drew the last frame: screens' depth buffers belong to the context, and a
@@ -57,6 +57,13 @@ bool IsSoftwareRenderer(const std::string& name) {
                                  "SwiftShader", "Microsoft Basic Render"})
         if (name.find(software) != std::string::npos) return true;
     return false;
+}
+
+// Mesa's CPU rasterisers, whose screen keeps its depth buffer from one frame to the next. The
+// window system lets a driver drop it at the swap, and of other software renderers that is not
+// known.
+bool KeepsDepthBetweenFrames(const std::string& name) {
+    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
 }
 
 // What the image effects on this camera ask for, read as the frame is drawn.
@@ -203,7 +210,7 @@ bool GlRenderer::Initialize(std::string& error) {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     rendererName_ = name ? name : "unknown";
     softwareRenderer_ = IsSoftwareRenderer(rendererName_);
-    SetDepthSlices(softwareRenderer_ ? kSoftwareDepthSlices : 1);
+    SetDepthSlices(KeepsDepthBetweenFrames(rendererName_) ? kSoftwareDepthSlices : 1);
     return true;
 }
 

@@ -84,8 +84,9 @@ public:
 
     // How many slices of the depth range the cameras drawing onto the screen take in turn, each
     // nearer than the one before, before its depth buffer is cleared again: 1 clears it for
-    // every camera that asks. Initialize chooses 4 on a software renderer, where the clear is
-    // much of a frame's work, and 1 on a GPU, where it is next to free.
+    // every camera that asks. Initialize chooses 4 on Mesa's software renderers (llvmpipe,
+    // softpipe), where the clear is much of a frame's work, and 1 elsewhere: a GPU clears for
+    // next to nothing, and a driver may drop the depth buffer at the swap.
     void SetDepthSlices(int count);
     int depthSlices() const;
 
