@@ -6,8 +6,9 @@
 //
 // On a software renderer the colour and depth clears are about a seventh of a frame's work, and
 // four slices spare three depth clears in four for two bits of depth precision. A GPU clears for
-// next to nothing, and a tiled one counts on the clear to skip loading the old depth, so there
-// the count is 1: every fresh start clears. Internal to engine/render.
+// next to nothing, a tiled one counts on the clear to skip loading the old depth, and a driver may
+// drop the depth buffer at the swap, so elsewhere the count is 1: every fresh start clears.
+// Internal to engine/render.
 
 namespace engine::gl {
 
