@@ -35,6 +35,11 @@ public:
     // True when a device turns the voices into sound.
     virtual bool audible() const = 0;
 
+    // Takes a built-in clip, whole, before its first play and returns the clip to play it by
+    // from then on: its length alone. A device copies the samples into its own memory, so the
+    // game needs no copy of its own; a backend with no device has no use for them.
+    virtual std::shared_ptr<const AudioClip> Load(const AudioClip& whole) = 0;
+
     // Starts `clip` `offsetSeconds` in (wrapped into the clip when it loops). False when no
     // voice is free; the id then reads as stopped.
     virtual bool Start(VoiceId id, std::shared_ptr<const AudioClip> clip,

@@ -23,6 +23,10 @@ public:
     // The name, rate and length of a clip of `sampleCount` samples, without the samples.
     static AudioClip LengthOnly(std::string name, int sampleRate, int sampleCount,
                                 bool loopable = false);
+    // This clip's name, rate and length, without the samples.
+    AudioClip WithoutSamples() const {
+        return LengthOnly(name_, sampleRate_, sampleCount_, loopable_);
+    }
 
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }

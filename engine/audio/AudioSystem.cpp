@@ -44,8 +44,9 @@ std::unique_ptr<AudioSystem> AudioSystem::MakeOpenAl(const std::string& deviceNa
     std::string failure;
     if (auto device = OpenAlBackend::OpenDevice(deviceName, &failure)) {
         Log::Info("Audio: playing through \"" + device->description() + "\".");
-        ClipLibrary::PreloadSoundEffects();  // no effect costs its first player a frame
-        return std::make_unique<AudioSystem>(std::move(device));
+        auto audio = std::make_unique<AudioSystem>(std::move(device));
+        audio->LoadSoundEffects();
+        return audio;
     }
     Log::Info("Audio: " + failure + "; the game runs silent.");
     return MakeNull();
@@ -65,8 +66,17 @@ void AudioSystem::PollInput() {
     });
 }
 
-std::shared_ptr<const AudioClip> AudioSystem::Clip(std::string_view name) const {
-    return audible() ? ClipLibrary::Get(name) : ClipLibrary::GetLengthOnly(name);
+std::shared_ptr<const AudioClip> AudioSystem::Clip(std::string_view name) {
+    if (!audible() || ClipLibrary::IsAdded(name)) return ClipLibrary::GetLengthOnly(name);
+    if (auto found = loaded_.find(name); found != loaded_.end()) return found->second;
+    std::shared_ptr<const AudioClip> whole = ClipLibrary::GetUnkept(name);
+    if (!whole) return nullptr;
+    return loaded_.emplace(name, backend_->Load(*whole)).first->second;
+}
+
+void AudioSystem::LoadSoundEffects() {
+    for (const std::string& name : ClipLibrary::SoundEffectNames())
+        Clip(name);
 }
 
 VoiceId AudioSystem::Play(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings,

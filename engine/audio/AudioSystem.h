@@ -17,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,7 +37,7 @@ public:
     // No device: every voice is timed by the engine's real-time clock.
     static std::unique_ptr<AudioSystem> MakeNull();
     // The named sound device ("" for the system's default) through OpenAL, with the sound
-    // effects synthesised up front. Without a device it runs as MakeNull and says so in one
+    // effects loaded up front. Without a device it runs as MakeNull and says so in one
     // info line; either way it logs no error.
     static std::unique_ptr<AudioSystem> MakeOpenAl(const std::string& deviceName = "");
 
@@ -52,9 +53,13 @@ public:
     void PollInput() override;
 
     // --- For audio sources ---
-    // The clip by name as this system plays it: whole with a device; with none, its length
-    // alone, so that a silent run never holds the samples. Null for an unknown name.
-    std::shared_ptr<const AudioClip> Clip(std::string_view name) const;
+    // The clip by name as this system plays it. A built-in clip comes as its length alone: a
+    // device was handed the samples the first time (see AudioBackend::Load), and a silent run
+    // needs none. A clip the game added comes whole. Null for an unknown name.
+    std::shared_ptr<const AudioClip> Clip(std::string_view name);
+    // Loads every sound effect now (not the music), so that no effect costs its first player a
+    // frame.
+    void LoadSoundEffects();
     // Starts a voice, or returns 0 when the backend has none free.
     VoiceId Play(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings,
                  double offsetSeconds = 0);
@@ -67,6 +72,8 @@ private:
     double RealSecondsSinceLastPoll();
 
     std::unique_ptr<AudioBackend> backend_;
+    // Built-in clips handed to the device, by name: their samples are the device's alone.
+    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> loaded_;
     std::vector<Ref<AudioSource>> tracked_;
     double lastRealtime_ = 0;
     AudioSystem* previous_ = nullptr;

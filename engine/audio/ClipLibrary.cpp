@@ -87,8 +87,19 @@ std::string_view ClipLibrary::Describe(std::string_view name) {
     return recipe ? recipe->description : "";
 }
 
+std::vector<std::string> ClipLibrary::SoundEffectNames() {
+    std::vector<std::string> names;
+    for (const ClipRecipe& recipe : SoundEffectRecipes())
+        names.emplace_back(recipe.name);
+    return names;
+}
+
 bool ClipLibrary::Has(std::string_view name) {
     return added.Find(name) || FindRecipe(name);
+}
+
+bool ClipLibrary::IsAdded(std::string_view name) {
+    return added.Find(name) != nullptr;
 }
 
 std::shared_ptr<const AudioClip> ClipLibrary::Get(std::string_view name) {
@@ -105,14 +116,14 @@ std::shared_ptr<const AudioClip> ClipLibrary::GetLengthOnly(std::string_view nam
     });
 }
 
-void ClipLibrary::PreloadSoundEffects() {
-    for (const ClipRecipe& recipe : SoundEffectRecipes())
-        Get(recipe.name);
-}
-
 std::shared_ptr<AudioClip> ClipLibrary::Synthesize(std::string_view name) {
     const ClipRecipe* recipe = FindRecipe(name);
     return recipe ? Make(*recipe) : nullptr;
+}
+
+std::shared_ptr<const AudioClip> ClipLibrary::GetUnkept(std::string_view name) {
+    if (auto made = MadeClips().find(name); made != MadeClips().end()) return made->second;
+    return Synthesize(name);
 }
 
 void ClipLibrary::Add(std::shared_ptr<const AudioClip> clip) {

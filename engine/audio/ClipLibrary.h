@@ -21,10 +21,13 @@ class ClipLibrary {
 public:
     // The built-in clips, sound effects first, then music.
     static const std::vector<std::string>& BuiltInNames();
+    static std::vector<std::string> SoundEffectNames();
     // What a built-in clip sounds like, in a few words ("" for another name).
     static std::string_view Describe(std::string_view name);
     // A built-in clip or one added during this engine's run.
     static bool Has(std::string_view name);
+    // One added during this engine's run, which hides a built-in clip of the name.
+    static bool IsAdded(std::string_view name);
 
     // The clip, made on first use; null for a name that is neither built in nor added.
     static std::shared_ptr<const AudioClip> Get(std::string_view name);
@@ -32,13 +35,12 @@ public:
     // without the samples (the music's are 3.5 MB). A clip not made yet is synthesised once to
     // measure and let go. A clip the game added is returned whole.
     static std::shared_ptr<const AudioClip> GetLengthOnly(std::string_view name);
-    // Makes every sound effect now (not the music), so that no effect costs its first player a
-    // frame.
-    static void PreloadSoundEffects();
-
     // A fresh, unshared synthesis of a built-in clip (null for another name): the same samples
     // every time.
     static std::shared_ptr<AudioClip> Synthesize(std::string_view name);
+    // The built-in clip as made before, else a fresh synthesis kept by no one but the caller:
+    // for a sound device, which takes its own copy of the samples.
+    static std::shared_ptr<const AudioClip> GetUnkept(std::string_view name);
 
     // Adds a clip of the game's own under its name, until the engine ends; it hides a built-in
     // clip of the same name.

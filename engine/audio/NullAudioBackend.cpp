@@ -15,6 +15,10 @@ double WrapInto(double position, double length) {
 
 }  // namespace
 
+std::shared_ptr<const AudioClip> NullAudioBackend::Load(const AudioClip& whole) {
+    return std::make_shared<const AudioClip>(whole.WithoutSamples());
+}
+
 bool NullAudioBackend::Start(VoiceId id, std::shared_ptr<const AudioClip> clip,
                              const VoiceSettings& settings, double offsetSeconds) {
     if (!clip) return false;

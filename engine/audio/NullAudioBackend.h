@@ -16,6 +16,7 @@ public:
     std::string description() const override { return "no sound device (silent)"; }
     bool audible() const override { return false; }
 
+    std::shared_ptr<const AudioClip> Load(const AudioClip& whole) override;
     bool Start(VoiceId id, std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings,
                double offsetSeconds) override;
     void Apply(VoiceId id, const VoiceSettings& settings) override;

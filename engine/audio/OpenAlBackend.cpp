@@ -62,24 +62,30 @@ struct OpenAlBackend::Device {
         alListenerf(AL_GAIN, listenerGain);
     }
 
+    // The device's copy of a clip loaded or played before, else of `clip`'s samples made now;
+    // 0 when there are none or the device refuses them.
     ALuint BufferFor(const std::shared_ptr<const AudioClip>& clip) {
         if (auto found = buffers.find(clip.get()); found != buffers.end())
             return found->second.buffer;
+        if (!clip->holdsSamples()) return 0;
+        ALuint buffer = Upload(*clip);
+        if (buffer) buffers[clip.get()] = Buffer{buffer, clip};
+        return buffer;
+    }
+
+    ALuint Upload(const AudioClip& clip) {
         alGetError();
         ALuint buffer = 0;
         alGenBuffers(1, &buffer);
-        const std::vector<int16_t>& pcm = clip->pcm16();
+        const std::vector<int16_t>& pcm = clip.pcm16();
         alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(),
-                     static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), clip->sampleRate());
-        if (alGetError() != AL_NO_ERROR) {
-            alDeleteBuffers(1, &buffer);
-            if (!reportedUploadFailure)
-                Log::Error("Audio: the sound device refused the clip \"" + clip->name() + "\".");
-            reportedUploadFailure = true;
-            return 0;
-        }
-        buffers[clip.get()] = Buffer{buffer, clip};
-        return buffer;
+                     static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), clip.sampleRate());
+        if (alGetError() == AL_NO_ERROR) return buffer;
+        alDeleteBuffers(1, &buffer);
+        if (!reportedUploadFailure)
+            Log::Error("Audio: the sound device refused the clip \"" + clip.name() + "\".");
+        reportedUploadFailure = true;
+        return 0;
     }
 
     ALuint TakeSource() {
@@ -207,9 +213,17 @@ std::string OpenAlBackend::description() const {
     return device_->name;
 }
 
+std::shared_ptr<const AudioClip> OpenAlBackend::Load(const AudioClip& whole) {
+    auto kept = std::make_shared<const AudioClip>(whole.WithoutSamples());
+    device_->MakeCurrent();
+    if (ALuint buffer = device_->Upload(whole))
+        device_->buffers[kept.get()] = Device::Buffer{buffer, kept};
+    return kept;
+}
+
 bool OpenAlBackend::Start(VoiceId id, std::shared_ptr<const AudioClip> clip,
                           const VoiceSettings& settings, double offsetSeconds) {
-    if (!clip || clip->sampleCount() == 0 || !clip->holdsSamples()) return false;
+    if (!clip || clip->sampleCount() == 0) return false;
     double length = clip->length();
     double offset = std::max(0.0, offsetSeconds);
     if (settings.loop) offset = std::fmod(offset, length);

@@ -1,8 +1,8 @@
 #pragma once
 // Sound through OpenAL Soft. Each voice is an OpenAL source taken from a pool (so one-shots
-// cost no allocation once the pool has grown); each clip is uploaded to the device once, the
-// first time it plays, and kept until the backend goes. Sources are not positioned: every voice
-// plays centred at its own gain. Main loop only.
+// cost no allocation once the pool has grown); each clip is uploaded to the device once (when
+// loaded, or else the first time it plays) and kept until the backend goes. Sources are not
+// positioned: every voice plays centred at its own gain. Main loop only.
 
 #include "engine/audio/AudioBackend.h"
 
@@ -30,6 +30,7 @@ public:
     std::string description() const override;
     bool audible() const override { return true; }
 
+    std::shared_ptr<const AudioClip> Load(const AudioClip& whole) override;
     bool Start(VoiceId id, std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings,
                double offsetSeconds) override;
     void Apply(VoiceId id, const VoiceSettings& settings) override;
@@ -48,7 +49,7 @@ public:
 
     // Loopback devices only: mixes and returns the next `frames` samples (empty otherwise).
     std::vector<float> Render(int frames);
-    // Clips uploaded so far.
+    // Clips uploaded so far, loaded or played.
     int bufferCount() const;
 
 private:

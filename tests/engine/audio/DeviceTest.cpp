@@ -202,11 +202,26 @@ TEST_F(DeviceTest, TheGamesOwnClipsPlayOnTheDevice) {
     EXPECT_FALSE(source->isPlaying());
 }
 
-TEST_F(DeviceTest, TheDevicePlaysWholeClipsAndRefusesALengthOnlyOne) {
-    EXPECT_TRUE(audio->Clip("music_menu")->holdsSamples());
+// The device holds a built-in clip's samples; the game keeps its length. A length-only clip the
+// device was never given has nothing to play.
+TEST_F(DeviceTest, TheDeviceKeepsTheSamplesOfTheClipsItIsGiven) {
+    std::shared_ptr<const AudioClip> music = audio->Clip("music_menu");
+    EXPECT_FALSE(music->holdsSamples());
+    EXPECT_EQ(music->sampleCount(), ClipLibrary::Synthesize("music_menu")->sampleCount());
+    EXPECT_EQ(audio->Clip("music_menu"), music) << "given once";
+    EXPECT_EQ(device->bufferCount(), 1);
+
+    AudioSource* source = Source("music_menu", true);
+    source->Play();
+    EXPECT_GT(ListenFor(0.5).rms, 0.02);
+    Render(music->length());
+    Step();
+    EXPECT_TRUE(source->isPlaying()) << "loops on the device";
+    EXPECT_TRUE(audio->Clip("tone")->holdsSamples()) << "the game's own clips stay whole";
+
     auto lengthOnly = std::make_shared<const AudioClip>(AudioClip::LengthOnly("mute", 8000, 800));
     EXPECT_EQ(audio->Play(lengthOnly, VoiceSettings{}), 0u) << "nothing to play";
-    EXPECT_EQ(device->voiceCount(), 0);
+    EXPECT_EQ(device->voiceCount(), 1);
 }
 
 TEST(NoDeviceTest, AMachineWithoutASoundDeviceRunsSilentWithOneInfoLine) {
