@@ -272,6 +272,16 @@ void World::DestroyNow(const std::vector<GameObject*>& subtrees, std::vector<Com
     auto isDoomed = [&](Component* c) {
         return std::binary_search(sortedDoomed.begin(), sortedDoomed.end(), c);
     };
+    std::vector<GameObject*> sortedObjects = doomedObjects;
+    std::sort(sortedObjects.begin(), sortedObjects.end());
+    auto isDoomedObject = [&](const GameObject* object) {
+        return std::binary_search(sortedObjects.begin(), sortedObjects.end(), object);
+    };
+    // What was asked to go at the end of the frame may be going now, with its scene.
+    std::erase_if(destroyQueue_, [&](Object* target) {
+        auto* object = dynamic_cast<GameObject*>(target);
+        return object ? isDoomedObject(object) : isDoomed(static_cast<Component*>(target));
+    });
     for (auto& list : hookLists_) std::erase_if(list, isDoomed);
     std::erase_if(pendingStart_, isDoomed);
 
@@ -288,11 +298,7 @@ void World::DestroyNow(const std::vector<GameObject*>& subtrees, std::vector<Com
         if (owner.IsDestroyRequested()) continue;
         std::erase_if(owner.components_, [&](const auto& c) { return c.get() == component; });
     }
-    std::vector<GameObject*> sortedObjects = doomedObjects;
-    std::sort(sortedObjects.begin(), sortedObjects.end());
-    std::erase_if(objects_, [&](const auto& object) {
-        return std::binary_search(sortedObjects.begin(), sortedObjects.end(), object.get());
-    });
+    std::erase_if(objects_, [&](const auto& object) { return isDoomedObject(object.get()); });
 }
 
 GameObject* World::FindObject(std::string_view name) const {

@@ -123,4 +123,21 @@ TEST_F(LifecycleTest, InactiveObjectAwakesWhenFirstActivated) {
     EXPECT_THAT(entries, ElementsAre("A.Awake", "A.OnEnable"));
 }
 
+TEST_F(LifecycleTest, WhatWasAskedToGoCanGoWithItsSceneBeforeTheFrameEnds) {
+    GameObject* doomed = Create("Doomed");
+    doomed->AddComponent<Recorder>()->label = "D";
+    GameObject* holder = Create("Holder");
+    auto* alone = holder->AddComponent<Recorder>();
+    alone->label = "C";
+    Step();
+    entries.clear();
+    Destroy(doomed);
+    Destroy(alone);
+    // Unloading the scene now takes both with it; the end of the frame finds nothing left.
+    engine->world().UnloadObjectsOf(engine->world().activeScene());
+    Step();
+    EXPECT_THAT(entries, testing::UnorderedElementsAre("D.OnDisable", "D.OnDestroy", "C.OnDisable",
+                                                       "C.OnDestroy"));
+}
+
 }  // namespace
