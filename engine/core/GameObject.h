@@ -50,6 +50,8 @@ public:
     void SetParent(GameObject* parent, bool worldPositionStays = true);
     Scene& scene() const { return *scene_; }
     World& world() const { return *world_; }
+    // Later objects of a world have larger numbers: the order the world keeps its objects in.
+    uint64_t creationOrder() const { return creationOrder_; }
 
     template <class T>
     T* AddComponent();
@@ -78,6 +80,7 @@ private:
                            std::vector<Component*>& out) const;
 
     World* world_;
+    uint64_t creationOrder_ = 0;
     Scene* scene_;
     std::string name_;
     std::string tag_ = "Untagged";

@@ -40,6 +40,7 @@ GameObject* World::CreateObject(std::string name, Scene* scene) {
 GameObject* World::CreateBuildingObject(std::string name, Scene& scene) {
     objects_.push_back(std::make_unique<GameObject>(*this, scene, std::move(name)));
     GameObject* object = objects_.back().get();
+    object->creationOrder_ = ++objectsCreated_;
     object->building_ = true;
     return object;
 }

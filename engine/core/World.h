@@ -81,6 +81,7 @@ private:
     std::unique_ptr<Scene> activeScene_;
     Scene persistentScene_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    uint64_t objectsCreated_ = 0;
     std::vector<Component*> hookLists_[4];
     std::vector<Component*> pendingStart_;
     std::vector<Object*> destroyQueue_;

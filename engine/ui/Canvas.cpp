@@ -8,6 +8,15 @@
 
 namespace engine {
 
+namespace {
+// The canvases between OnEnable and OnDisable, so that the interface, drawn and hit-tested each
+// frame, need not look through every component of the world for them.
+std::vector<Canvas*>& LiveCanvases() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+}  // namespace
+
 void Canvas::Reflect(TypeBuilder<Canvas>& type) {
     type.EnumField("scaleMode", &Canvas::scaleMode, {{"ConstantPixelSize", "ScaleWithScreenSize"}})
         .Field("referenceResolution", &Canvas::referenceResolution)
@@ -38,11 +47,27 @@ LayoutFrame Canvas::Frame() const {
     return frame;
 }
 
+Canvas::~Canvas() {
+    std::erase(LiveCanvases(), this);
+}
+
+void Canvas::OnEnable() {
+    LiveCanvases().push_back(this);
+}
+
+void Canvas::OnDisable() {
+    std::erase(LiveCanvases(), this);
+}
+
 std::vector<Canvas*> Canvas::InDrawOrder() {
-    std::vector<Canvas*> canvases = FindObjectsOfType<Canvas>();
-    std::erase_if(canvases, [](Canvas* c) { return !c->isActiveAndEnabled(); });
+    World& world = World::Current();
+    std::vector<Canvas*> canvases;
+    for (Canvas* canvas : LiveCanvases())
+        if (&canvas->gameObject().world() == &world && !canvas->IsDestroyRequested())
+            canvases.push_back(canvas);
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->gameObject().creationOrder() < b->gameObject().creationOrder();
     });
     return canvases;
 }

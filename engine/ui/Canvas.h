@@ -36,8 +36,13 @@ class Canvas : public Behaviour {
     Vector2 size() const;
     LayoutFrame Frame() const;
 
-    // Active, enabled canvases by sorting order (equal orders: the first made first).
+    // Active, enabled canvases of the current world by sorting order (equal orders: the first
+    // made first).
     static std::vector<Canvas*> InDrawOrder();
+
+    ~Canvas() override;
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

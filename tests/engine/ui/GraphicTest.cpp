@@ -129,6 +129,37 @@ TEST_F(GraphicTest, DrawListIsBackToFrontWithWhatARendererNeeds) {
     EXPECT_THAT(items[2].color.a, FloatNear(0.5f, 1e-6f));
 }
 
+TEST_F(GraphicTest, CanvasesOfOneSortingOrderDrawInTheOrderTheyWereMade) {
+    // `canvas` (made by the fixture) comes first; B is made next and then switched off and on,
+    // C is made after B.
+    GameObject* second = MakeCanvas();
+    Image* onSecond = MakeWidget(second, "B", {0, 0, 5, 5});
+    second->SetActive(false);
+    Step();
+    GameObject* doomed = MakeCanvas();
+    Destroy(doomed);
+    Step();  // its object's slot is free for the next object
+    GameObject* third = MakeCanvas();
+    Image* onThird = MakeWidget(third, "C", {0, 0, 5, 5});
+    second->SetActive(true);
+    GameObject* inFront = MakeCanvas(1);
+    Image* onTop = MakeWidget(inFront, "Top", {0, 0, 5, 5});
+
+    auto drawn = [] {
+        std::vector<const Graphic*> graphics;
+        for (const UiDrawItem& item : BuildUiDrawList())
+            graphics.push_back(item.graphic);
+        return graphics;
+    };
+    EXPECT_THAT(drawn(), testing::ElementsAre(image, onSecond, onThird, onTop));
+
+    third->GetComponent<Canvas>()->SetEnabled(false);
+    Destroy(second);  // gone from the list as soon as asked, like any destroyed object
+    EXPECT_THAT(drawn(), testing::ElementsAre(image, onTop));
+    inFront->GetComponent<Canvas>()->sortingOrder = -1;
+    EXPECT_THAT(drawn(), testing::ElementsAre(onTop, image));
+}
+
 TEST_F(GraphicTest, TextSizeScalesWithTheCanvas) {
     canvas->GetComponent<Canvas>()->scaleMode = Canvas::ScaleMode::ScaleWithScreenSize;
     input.SetScreenSize(1600, 1200);
