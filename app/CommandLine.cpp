@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -33,6 +34,20 @@ CLI::Validator Seconds(double least, double most) {
             return "";
         },
         fmt::format("SECONDS in [{} - {}]", least, most));
+}
+
+// A window side in pixels, a whole number from 1 to `most`.
+CLI::Validator Pixels(int most) {
+    return CLI::Validator(
+        [most](std::string& text) -> std::string {
+            int value = 0;
+            auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (error != std::errc() || end != text.data() + text.size() || value < 1 ||
+                value > most)
+                return fmt::format("{} is not a whole number of pixels from 1 to {}", text, most);
+            return "";
+        },
+        fmt::format("PIXELS in [1 - {}]", most));
 }
 
 // The longest run and the shortest frame a run takes; together they keep every run finite.
@@ -100,8 +115,9 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_option("--at", windowed.screenshotAt,
                    "Simulated seconds at which --screenshot is taken")
         ->check(Seconds(0, kLongestRun));
-    cli.add_option("--width", windowed.width, "Window width")->check(CLI::PositiveNumber);
-    cli.add_option("--height", windowed.height, "Window height")->check(CLI::PositiveNumber);
+    // OpenGL drivers make pictures up to 16384 pixels a side.
+    cli.add_option("--width", windowed.width, "Window width")->check(Pixels(16384));
+    cli.add_option("--height", windowed.height, "Window height")->check(Pixels(16384));
     cli.add_flag("--fullscreen", windowed.fullscreen, "Start in fullscreen (F11 toggles)");
     cli.add_option("--effects", windowed.effects,
                    "Image effects: full, light (no bloom), or auto (light on a software renderer)")

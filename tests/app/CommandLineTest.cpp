@@ -275,7 +275,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"RunLengthNotANumber", "--headless --seconds nan", 2, {"--seconds", "nan"}},
         FailureCase{"RunLengthNotANumberAtAll", "--headless --seconds 2s", 2, {"--seconds", "2s"}},
         FailureCase{"RunPastTheLongest", "--headless --seconds 1e9", 2, {"--seconds", "1e9"}},
-        FailureCase{"ScreenshotTimeNotANumber", "--headless --at nan", 2, {"--at", "nan"}}),
+        FailureCase{"ScreenshotTimeNotANumber", "--headless --at nan", 2, {"--at", "nan"}},
+        FailureCase{"WindowWithNoWidth", "--headless --width 0", 2, {"--width", "0", "1 to 16384"}},
+        FailureCase{"WindowTooTall", "--headless --height 20000", 2, {"--height", "20000"}},
+        FailureCase{"WindowOfPartPixels", "--headless --width 1280.5", 2, {"--width", "1280.5"}}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 }  // namespace
