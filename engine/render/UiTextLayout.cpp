@@ -171,6 +171,10 @@ void UiTextLayout::Emit(FontAtlas& atlas, const TextRequest& request, const Line
                      : column == 1 ? rect.center().x - width * 0.5f
                                    : rect.x + rect.width - width;
         float pen = std::round(left);
+        // A left-aligned line starts no further left than its rectangle, whose edge a layout
+        // scaled to the screen puts part way into a pixel: its first letter stays whole.
+        if (column == 0 && line.begin < line.end)
+            pen = std::max(pen, std::ceil(rect.x + InkBeforePen(atlas, characters_[line.begin])));
         for (size_t i = line.begin; i < line.end; ++i) {
             const Character& c = characters_[i];
             if (i > line.begin) pen += c.kerning * pixels;
@@ -178,6 +182,14 @@ void UiTextLayout::Emit(FontAtlas& atlas, const TextRequest& request, const Line
             pen += c.glyph.advance * pixels;
         }
     }
+}
+
+float UiTextLayout::InkBeforePen(FontAtlas& atlas, const Character& character) const {
+    if (IsSpace(character.codepoint)) return 0;
+    int raster = std::min(pixelsPerEm_, FontAtlas::kMaxRasterPixels);
+    const AtlasGlyph* image = atlas.Image(character.glyph, raster);
+    if (!image || image->width == 0) return 0;
+    return std::max(0.0f, -image->offsetX * static_cast<float>(pixelsPerEm_) / raster);
 }
 
 void UiTextLayout::EmitGlyph(FontAtlas& atlas, const Character& character, float penX,

@@ -56,6 +56,8 @@ private:
     bool Wrap(float maxWidth, bool breakWords);
     float LineWidth(const Line& line) const;
     void Emit(FontAtlas& atlas, const TextRequest& request, const LineMetrics& metrics);
+    // How far the character's image reaches left of the pen, in pixels.
+    float InkBeforePen(FontAtlas& atlas, const Character& character) const;
     void EmitGlyph(FontAtlas& atlas, const Character& character, float penX, float baseline,
                    const Rect& clip);
 

@@ -51,6 +51,16 @@ TEST_F(UiTextLayoutTest, OneLineSitsAtTheTopLeftOfItsRectangle) {
     EXPECT_LT(ink.width, 140);
 }
 
+TEST_F(UiTextLayoutTest, ALeftAlignedRectangleStartingInsideAPixelKeepsItsFirstLetterWhole) {
+    // A layout scaled to the screen puts rectangles at fractions of a pixel.
+    for (float x : {10.3f, 10.5f, 10.7f}) {
+        const Rect rect{x, 10, 200, 40};
+        const UiTextLayout& laid = Lay("Tilt", rect, 19, Text::Alignment::MiddleLeft);
+        EXPECT_FALSE(laid.clipped()) << x;
+        EXPECT_GE(Ink(laid).x, x) << x;
+    }
+}
+
 struct AlignmentCase {
     Text::Alignment alignment;
     float expectedCentreX;  // of the ink, in a 400 x 200 rectangle at the origin
