@@ -20,6 +20,8 @@ std::vector<Canvas*>& LiveCanvases() {
 void Canvas::Reflect(TypeBuilder<Canvas>& type) {
     type.EnumField("scaleMode", &Canvas::scaleMode, {{"ConstantPixelSize", "ScaleWithScreenSize"}})
         .Field("referenceResolution", &Canvas::referenceResolution)
+        .EnumField("screenMatchMode", &Canvas::screenMatchMode,
+                   {{"MatchWidthOrHeight", "Expand", "Shrink"}})
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Field("scaleFactor", &Canvas::scaleFactor)
         .Field("sortingOrder", &Canvas::sortingOrder);
@@ -29,9 +31,17 @@ float Canvas::ScaleFactor() const {
     if (scaleMode == ScaleMode::ConstantPixelSize || referenceResolution.x <= 0 ||
         referenceResolution.y <= 0)
         return scaleFactor > 0 ? scaleFactor : 1.0f;
-    float byWidth = std::log2(Screen::width() / referenceResolution.x);
-    float byHeight = std::log2(Screen::height() / referenceResolution.y);
-    return std::exp2(Mathf::Lerp(byWidth, byHeight, matchWidthOrHeight));
+    float byWidth = Screen::width() / referenceResolution.x;
+    float byHeight = Screen::height() / referenceResolution.y;
+    switch (screenMatchMode) {
+        case ScreenMatchMode::Expand:
+            return std::min(byWidth, byHeight);
+        case ScreenMatchMode::Shrink:
+            return std::max(byWidth, byHeight);
+        case ScreenMatchMode::MatchWidthOrHeight:
+            break;
+    }
+    return std::exp2(Mathf::Lerp(std::log2(byWidth), std::log2(byHeight), matchWidthOrHeight));
 }
 
 Vector2 Canvas::size() const {

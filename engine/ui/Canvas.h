@@ -20,8 +20,16 @@ class Canvas : public Behaviour {
         ScaleWithScreenSize = 1,  // the reference resolution is stretched over the screen
     };
 
+    // How ScaleWithScreenSize fits the reference resolution to a screen of another shape.
+    enum class ScreenMatchMode : int {
+        MatchWidthOrHeight = 0,  // as `matchWidthOrHeight` says
+        Expand = 1,              // the whole reference fits on the screen: nothing overlaps
+        Shrink = 2,              // the reference covers the screen
+    };
+
     ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{800, 600};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     // With ScaleWithScreenSize: 0 follows the screen's width, 1 its height, between blends
     // the two (in proportion, so that half way is the geometric mean).
     float matchWidthOrHeight = 0;

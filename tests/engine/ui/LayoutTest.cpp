@@ -180,7 +180,8 @@ TEST_F(LayoutTest, ScreenAndLocalPositionsMoveThePivot) {
 TEST_F(LayoutTest, CanvasLayoutFromContent) {
     WriteFile("build.json", R"({"scenes": ["Hud"]})");
     WriteFile("scenes/Hud.json", R"({"objects": [{"name": "Canvas", "components": [
-        {"type": "Canvas", "scaleMode": "ScaleWithScreenSize", "referenceResolution": [400, 300]}],
+        {"type": "Canvas", "scaleMode": "ScaleWithScreenSize", "referenceResolution": [400, 300],
+         "screenMatchMode": "Expand"}],
       "children": [{"name": "Gauge", "components": [
         {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
          "anchoredPosition": [10, -10], "sizeDelta": [50, 20]},
@@ -190,6 +191,34 @@ TEST_F(LayoutTest, CanvasLayoutFromContent) {
     auto* gauge = FindObjectOfType<Image>();
     ASSERT_NE(gauge, nullptr);
     ExpectRect(gauge->ScreenRect(), {20, 540, 100, 40});
+}
+
+TEST_F(LayoutTest, ScreenMatchModesFitTheReferenceToScreensOfOtherShapes) {
+    // A 1280 x 720 reference on a portrait phone screen and on an ultra-wide monitor.
+    struct Case {
+        Canvas::ScreenMatchMode mode;
+        int width, height;
+        float pixelsPerUnit;
+    };
+    using Mode = Canvas::ScreenMatchMode;
+    const Case cases[] = {
+        {Mode::Expand, 720, 1280, 0.5625f},  // the width decides: all 1280 units fit across
+        {Mode::Expand, 2560, 1080, 1.5f},    // the height decides
+        {Mode::Shrink, 720, 1280, 1280.0f / 720.0f},
+        {Mode::Shrink, 2560, 1080, 2.0f},
+        {Mode::Expand, 1920, 1080, 1.5f},  // the reference's own shape: every mode agrees
+        {Mode::MatchWidthOrHeight, 1920, 1080, 1.5f},
+    };
+    auto* canvas = MakeCanvas()->GetComponent<Canvas>();
+    canvas->scaleMode = Canvas::ScaleMode::ScaleWithScreenSize;
+    canvas->referenceResolution = {1280, 720};
+    canvas->matchWidthOrHeight = 0.5f;
+    for (const Case& c : cases) {
+        canvas->screenMatchMode = c.mode;
+        input.SetScreenSize(c.width, c.height);
+        EXPECT_FLOAT_EQ(canvas->ScaleFactor(), c.pixelsPerUnit)
+            << static_cast<int>(c.mode) << " on " << c.width << " x " << c.height;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The interface on the screens it is made for: with every screen of it shown at once and the
 // longest texts the game writes into it, nothing leaves the screen and every label fits its
-// rectangle at its full size, from a 4:3 tablet to a 20:9 phone.
+// rectangle at its full size, from a 4:3 tablet to a 20:9 phone, held either way.
 
 #include "tests/game/flow/FlowFixture.h"
 
@@ -103,6 +103,21 @@ protected:
         }
     }
 
+    // The pieces along the top of the flying screen sit side by side, on any screen.
+    void ExpectHudPiecesApart() {
+        const char* pieces[] = {"HUD/Totals", "HUD/Lives", "HUD/Score", "HUD/Pause",
+                                "FuelGauge/Fuel"};
+        for (size_t i = 0; i < std::size(pieces); ++i) {
+            for (size_t j = i + 1; j < std::size(pieces); ++j) {
+                engine::Rect a = engine::RectTransform::ScreenRectOf(*At(pieces[i]));
+                engine::Rect b = engine::RectTransform::ScreenRectOf(*At(pieces[j]));
+                float across = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+                float up = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+                EXPECT_FALSE(across > 0.5f && up > 0.5f) << pieces[i] << " overlaps " << pieces[j];
+            }
+        }
+    }
+
     void ExpectLabelsFit() {
         for (auto* text : engine::FindObjectsOfType<engine::Text>()) {
             if (text->text.empty()) continue;
@@ -130,6 +145,7 @@ TEST_P(InterfaceLayoutTest, TheLevelInterfaceStaysOnScreenAndItsLabelsFit) {
     ShowInterface(GetParam());
     Step();
     ExpectOnScreen(GetParam());
+    ExpectHudPiecesApart();
     if (fontsLoaded_) ExpectLabelsFit();
 }
 
@@ -144,7 +160,9 @@ TEST_P(InterfaceLayoutTest, TheMenuStaysOnScreenAndItsLabelsFit) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, InterfaceLayoutTest,
                          ::testing::Values(Screen{1280, 720}, Screen{1920, 1080},
-                                           Screen{2400, 1080}, Screen{1024, 768}),
+                                           Screen{2400, 1080}, Screen{1024, 768},
+                                           // a window made tall, or a phone held upright
+                                           Screen{720, 1280}, Screen{1080, 2400}),
                          [](const ::testing::TestParamInfo<Screen>& info) {
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
