@@ -135,9 +135,20 @@ void World::RefreshHierarchy(GameObject& top) {
 }
 
 void World::OnActiveSelfChanged(GameObject& object) { RefreshHierarchy(object); }
-void World::OnParentChanged(GameObject& object) { RefreshHierarchy(object); }
+void World::OnParentChanged(GameObject& object) {
+    // Marked to go with its parent, it still goes when moved out from under it.
+    if (object.IsDestroyRequested() &&
+        std::find(destroyQueue_.begin(), destroyQueue_.end(), &object) == destroyQueue_.end())
+        destroyQueue_.push_back(&object);
+    RefreshHierarchy(object);
+}
 
 void World::OnComponentAttached(Component& component) {
+    // One added to an object that is going (its OnDestroy may add it) goes with it, unawoken.
+    if (component.gameObject().IsDestroyRequested()) {
+        component.destroyRequested_ = true;
+        return;
+    }
     for (HookBit hook : kAllHooks)
         if (component.hooks_ & hook) hookLists_[HookIndex(hook)].push_back(&component);
     GameObject& object = component.gameObject();
@@ -278,6 +289,16 @@ void World::DestroyNow(const std::vector<GameObject*>& subtrees, std::vector<Com
     auto isDoomedObject = [&](const GameObject* object) {
         return std::binary_search(sortedObjects.begin(), sortedObjects.end(), object);
     };
+    // The hooks may have put objects under doomed ones: those go with them, hooks and all.
+    std::vector<GameObject*> adopted;
+    for (GameObject* object : doomedObjects)
+        for (Transform* child : object->transform_.children_)
+            if (!isDoomedObject(&child->gameObject())) adopted.push_back(&child->gameObject());
+    if (!adopted.empty()) {
+        for (GameObject* object : adopted)
+            MarkDestroyRequested(*object);
+        DestroyNow(adopted, {});
+    }
     // What was asked to go at the end of the frame may be going now, with its scene.
     std::erase_if(destroyQueue_, [&](Object* target) {
         auto* object = dynamic_cast<GameObject*>(target);
@@ -286,17 +307,19 @@ void World::DestroyNow(const std::vector<GameObject*>& subtrees, std::vector<Com
     for (auto& list : hookLists_) std::erase_if(list, isDoomed);
     std::erase_if(pendingStart_, isDoomed);
 
-    // Components removed alone leave their object; whole subtrees leave the world.
-    for (GameObject* top : subtrees) {
-        if (GameObject* parent = top->parent()) {
-            auto& siblings = parent->transform_.children_;
-            siblings.erase(std::find(siblings.begin(), siblings.end(), &top->transform_));
-            top->transform_.parent_ = nullptr;
-        }
+    // Components removed alone leave their object; whole subtrees leave the world, and so do
+    // doomed objects that the hooks moved under one that stays.
+    for (GameObject* object : doomedObjects) {
+        GameObject* parent = object->parent();
+        if (!parent || isDoomedObject(parent)) continue;
+        auto& siblings = parent->transform_.children_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), &object->transform_));
+        object->transform_.parent_ = nullptr;
     }
     for (Component* component : doomed) {
         GameObject& owner = component->gameObject();
-        if (owner.IsDestroyRequested()) continue;
+        // An owner asked to go by this component's own hooks goes later, without it.
+        if (isDoomedObject(&owner)) continue;
         std::erase_if(owner.components_, [&](const auto& c) { return c.get() == component; });
     }
     std::erase_if(objects_, [&](const auto& object) { return isDoomedObject(object.get()); });

@@ -32,6 +32,8 @@ public:
     // A new root object, active, in the active scene (or the given one).
     GameObject* CreateObject(std::string name, Scene* scene = nullptr);
     // Removed with OnDisable and OnDestroy at the end of the frame; gets no other hook meanwhile.
+    // What is below it goes too, even when moved out before then; a component added to it
+    // meanwhile never awakes.
     void Destroy(GameObject* object);
     void Destroy(Component* component);
     // A root object and everything below it stay when another scene is loaded.
