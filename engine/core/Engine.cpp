@@ -24,7 +24,9 @@ Engine::Engine() : world_(std::make_unique<World>(*this)), previous_(current) {
 }
 
 Engine::~Engine() {
-    // Everything still loaded is destroyed with its hooks, so subscribers let go of channels.
+    // Everything still loaded is destroyed with its hooks, so subscribers let go of channels;
+    // the hooks still find the world (it is unset while it is being deleted).
+    world_->UnloadAll();
     world_.reset();
     for (const std::string& leftover : ProcessState::Leftovers())
         Log::Error("Left behind at shutdown: " + leftover);

@@ -24,9 +24,19 @@ World::World(Engine& engine)
       activeScene_(std::make_unique<Scene>(*this, "Untitled", -1)),
       persistentScene_(*this, "DontDestroyOnLoad", -1) {}
 
-World::~World() {
-    UnloadObjectsOf(*activeScene_);
-    UnloadObjectsOf(persistentScene_);
+// The engine unloads everything first, while the hooks can still reach the world.
+World::~World() = default;
+
+void World::UnloadAll() {
+    // Objects made by the last hooks go as well, with theirs; an OnDestroy that always makes
+    // another object is cut off rather than kept going for ever.
+    constexpr int kPasses = 8;
+    for (int pass = 0; pass < kPasses && !objects_.empty(); ++pass) {
+        UnloadObjectsOf(*activeScene_);
+        UnloadObjectsOf(persistentScene_);
+    }
+    if (!objects_.empty())
+        Log::Error("Objects made while shutting down were dropped without their OnDestroy.");
 }
 
 World& World::Current() { return Engine::Current().world(); }

@@ -59,6 +59,8 @@ public:
     void DiscardBuilt(const std::vector<GameObject*>& built);
     // Destroys every object of the scene now, with OnDisable and OnDestroy.
     void UnloadObjectsOf(Scene& scene);
+    // Destroys every object of both scenes, with OnDisable and OnDestroy (shutting down).
+    void UnloadAll();
     void ReplaceActiveScene(std::unique_ptr<Scene> scene);
     void MoveObjects(Scene& from, Scene& to);
 

@@ -247,6 +247,24 @@ const Situation kSituations[] = {
          SceneManager::LoadScene("Two");
          t.Frames(2);
      }},
+    // Shutting down: the hooks of what goes still reach the world.
+    {"ShutdownHooksUseTheWorld",
+     [](DestroyTimingTest& t) {
+         t.Spawn("A");
+         DontDestroyOnLoad(&t.Spawn("K")->gameObject());
+         On("A.OnDestroy", [](Actor&) {
+             EXPECT_NE(FindObjectOfType<Actor>(true), nullptr);
+             Destroy(Named("K"));
+         });
+         On("K.OnDisable", [](Actor&) { EXPECT_EQ(GameObject::Find("A"), nullptr); });
+         t.Frames(1);
+     }},
+    {"ShutdownHookMakesAnObject",
+     [](DestroyTimingTest& t) {
+         t.Spawn("A");
+         On("A.OnDestroy", [](Actor&) { AddActor(*GameObject::Create("Late"), "Late"); });
+         t.Frames(1);
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Situations, AwkwardMomentTest, testing::ValuesIn(kSituations),
@@ -288,6 +306,15 @@ TEST_F(DestroyTimingTest, AChildMovedOutFromUnderADestroyedParentStillGoes) {
     EXPECT_THAT(journal, testing::UnorderedElementsAre("P.OnDisable", "P.OnDestroy", "C.OnDisable",
                                                        "C.OnDestroy"));
     EXPECT_FALSE(child);
+}
+
+TEST_F(DestroyTimingTest, ShutdownCutsOffAnOnDestroyThatAlwaysMakesAnother) {
+    struct Breeder : Behaviour {
+        void OnDestroy() override { GameObject::Create("Next")->AddComponent<Breeder>(); }
+    };
+    Create("First")->AddComponent<Breeder>();
+    engine.reset();
+    EXPECT_TRUE(log.Contains("dropped without their OnDestroy"));
 }
 
 }  // namespace
