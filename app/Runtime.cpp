@@ -150,13 +150,17 @@ void Runtime::Start() {
         throw StartupError(e.what());
     }
     // The demo pilot sits in every level, switched off until the demo asks for it.
-    if (options_.demo)
-        for (auto* pilot : engine::FindObjectsOfType<Skylark::DemoPilot>(true)) pilot->SetEnabled(true);
+    if (options_.demo) {
+        for (auto* pilot : engine::FindObjectsOfType<Skylark::DemoPilot>(true)) {
+            pilot->SetEnabled(true);
+            demoPilots_.emplace_back(pilot);
+        }
+    }
 }
 
 bool Runtime::DemoFinished() const {
-    auto pilots = engine::FindObjectsOfType<Skylark::DemoPilot>(true);
-    return std::any_of(pilots.begin(), pilots.end(), [](auto* pilot) { return pilot->reported(); });
+    return std::any_of(demoPilots_.begin(), demoPilots_.end(),
+                       [](const auto& pilot) { return pilot && pilot->reported(); });
 }
 
 void Runtime::Frame(double realSeconds) { engine_->Frame(realSeconds); }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
@@ -21,6 +22,10 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+namespace Skylark {
+class DemoPilot;
+}
 
 namespace app {
 
@@ -88,6 +93,7 @@ private:
     std::unique_ptr<engine::PhysicsWorld> physics_;
     std::unique_ptr<engine::AudioSystem> audio_;
     InputScript script_;
+    std::vector<engine::Ref<Skylark::DemoPilot>> demoPilots_;  // switched on for --demo
 };
 
 // Registers every component type of the engine and the game.

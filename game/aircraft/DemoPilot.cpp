@@ -101,8 +101,7 @@ void DemoPilot::FixedUpdate() {
 
 void DemoPilot::Update() {
     PressPlayWhenWaiting();
-    if (auto* fuel = engine::FindObjectOfType<FuelController>())
-        _lowestFuel = std::min(_lowestFuel, fuel->fuelAmount());
+    if (FuelController* fuel = Fuel()) _lowestFuel = std::min(_lowestFuel, fuel->fuelAmount());
     ReportWhenOver();
 }
 
@@ -449,14 +448,24 @@ void DemoPilot::WriteAxes(const Attitude& attitude) {
                                   Clamp(pitchSign * attitude.climbDegrees / maxPitch, -1, 1));
 }
 
+FuelController* DemoPilot::Fuel() {
+    if (!_fuel) _fuel = engine::FindObjectOfType<FuelController>();
+    return _fuel.get();
+}
+
+MainManager* DemoPilot::Hub() {
+    if (!_hub) _hub = engine::FindObjectOfType<MainManager>();
+    return _hub.get();
+}
+
 void DemoPilot::ReportWhenOver() {
     if (_reported) return;
     int32_t collected = CollectedCount();
-    auto* hub = engine::FindObjectOfType<MainManager>();
+    MainManager* hub = Hub();
     bool over = hub ? hub->bFailed : collected >= _pickupsTotal && _pickupsTotal > 0;
     if (!over) return;
     _reported = true;
-    auto* fuel = engine::FindObjectOfType<FuelController>();
+    FuelController* fuel = Fuel();
     engine::Log::Info(fmt::format(
         "DEMO: {}/{} pickups, score {}, {:.1f} s, fuel {:.2f} (lowest {:.2f}), {}", collected,
         _pickupsTotal, hub ? hub->iCurrentScore : 0, engine::Time::time() - _startTime,

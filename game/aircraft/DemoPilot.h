@@ -24,10 +24,13 @@ namespace engine {
 class Rigidbody;
 }
 
+class MainManager;
+
 namespace Skylark {
 
 class AeroplaneController;
 class AirplaneUserControl;
+class FuelController;
 class PickupSphere;
 
 class DemoPilot : public engine::Behaviour {
@@ -101,6 +104,9 @@ private:
     engine::Vector3 AircraftCentre() const;
     void WriteAxes(const Attitude& attitude);
 
+    // The level's fuel and hub, looked up once they exist rather than every frame.
+    FuelController* Fuel();
+    MainManager* Hub();
     // The summary at the end of the level.
     void ReportWhenOver();
     int32_t CollectedCount() const;
@@ -115,6 +121,8 @@ private:
     int32_t _pickupsTotal = 0;
     float _startTime = 0;
     float _lowestFuel = 1;
+    engine::Ref<FuelController> _fuel;
+    engine::Ref<MainManager> _hub;
     engine::Ref<PickupSphere> _lastTarget;
     std::vector<engine::Ref<PickupSphere>> _missed;
     engine::Vector3 _legStart{0, 0, 0};
