@@ -45,6 +45,7 @@ void MainManager::ResetLevelFlags() {
     bPaused = false;
     bRevived = false;
     bFailed = false;
+    bRewardGiven = false;
     bGameOver = false;
     bGiveLife = false;
     bReset = false;
@@ -58,7 +59,14 @@ void MainManager::ShowRewardedAd() {
 }
 
 void MainManager::GiveReward() {
+    // A video that ends after the level was revived, given up or ended rewards nothing: the
+    // player may have asked for two, or left the fail menu while one played.
+    if (!bFailed || bRewardGiven || bDoPause || bPaused) {
+        engine::Log::Info("GiveReward: no failure to revive");
+        return;
+    }
     engine::Log::Info("GiveReward");
+    bRewardGiven = true;
     bFailed = false;
     bGrantRevive = true;
 }
@@ -91,6 +99,7 @@ void MainManager::Reflect(engine::TypeBuilder<MainManager>& type) {
         .Field("bReset", &MainManager::bReset)
         .Field("bInfo", &MainManager::bInfo)
         .Field("bFailed", &MainManager::bFailed)
+        .Field("bRewardGiven", &MainManager::bRewardGiven)
         .Field("iGameOverType", &MainManager::iGameOverType)
         .Field("isVideoCompleted", &MainManager::isVideoCompleted)
         .Field("isVideoFailed", &MainManager::isVideoFailed)

@@ -32,6 +32,8 @@ public:
     bool bReset = false;
     bool bInfo = false;
     bool bFailed = false;
+    // A video's reward revived the level; a level gets one.
+    bool bRewardGiven = false;
     int32_t iGameOverType = 0;
     // Written by the rewarded-video callback, which may come from another thread.
     std::atomic<bool> isVideoCompleted{false};

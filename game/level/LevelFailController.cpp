@@ -52,7 +52,7 @@ void LevelFailController::HandleLevelFailed() {
     SetActive(gameCanvas, false);
     SetActive(mobileControls, false);
     ShowReviveOffer(hub->iGameOverType);
-    StartRoutine(FailFade());
+    _failFade = StartRoutine(FailFade());
 }
 
 void LevelFailController::ShowReviveOffer(int gameOverType) {
@@ -105,6 +105,11 @@ engine::Routine LevelFailController::FailFade() {
 }
 
 void LevelFailController::HandleReviveGranted() {
+    // The revive may come while the fade still runs time down (the menu takes presses as it
+    // fades in): it ends the fade there, and the one revive of the level is spent.
+    StopRoutine(_failFade);
+    engine::Time::SetFixedDeltaTime(kNormalFixedStep);
+    MainManager::Instance()->bRevived = true;
     SetActive(gameCanvas, true);
     SetActive(mobileControls, true);
     engine::Time::SetTimeScale(1);

@@ -40,6 +40,7 @@ private:
     void SetActive(const engine::Ref<engine::GameObject>& object, bool active);
     void SetMenuActive(bool active);
 
+    engine::RoutineId _failFade = 0;
     float _defaultBloomIntensity = 0;
     float _defaultBloomThreshold = 0;
 };

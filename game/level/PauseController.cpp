@@ -7,6 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/VirtualInput.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ScreenFade.h"
 
 namespace Skylark {
 
@@ -20,7 +22,7 @@ void PauseController::Update() {
 }
 
 void PauseController::Pause() {
-    if (_paused || engine::Time::timeScale() == 0) return;
+    if (_paused || engine::Time::timeScale() == 0 || LevelFailing() || LeavingTheScene()) return;
     _paused = true;
     engine::Time::SetTimeScale(0);
     if (pausePanelObject) pausePanelObject->SetActive(true);
@@ -65,8 +67,25 @@ void PauseController::HandleCancelInput() {
         Pause();
 }
 
+// The fail sequence slows time to a stop on real time, over any pause, until its menu or the end
+// popup takes over.
+bool PauseController::LevelFailing() const {
+    MainManager* hub = MainManager::Instance();
+    return hub->bFailed && !hub->bDoPause && !hub->bPaused;
+}
+
+// A scene transition loads on real time: paused now, the next scene would start with time
+// stopped.
+bool PauseController::LeavingTheScene() const {
+    return engine::ScreenFade::current() != nullptr;
+}
+
+// A panel fading out to the controls panel counts as gone: resuming then would leave the
+// controls panel up over the running game.
 bool PauseController::PausePanelShown() const {
-    return pausePanelObject && pausePanelObject->activeSelf();
+    if (!pausePanelObject || !pausePanelObject->activeSelf()) return false;
+    auto* group = pausePanelObject->GetComponent<engine::CanvasGroup>();
+    return !group || group->interactable;
 }
 
 MusicController* PauseController::FindMusicController() const {

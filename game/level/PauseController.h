@@ -32,8 +32,8 @@ public:
     void Start() override;
     void Update() override;
 
-    // Does nothing while paused or while game time already stands still (the fail menu, the
-    // controls panel).
+    // Does nothing while paused, while game time already stands still (the fail menu, the
+    // controls panel), while the level is failing or while a scene transition leaves it.
     virtual void Pause();
     // Resumes whatever the state: time runs again and the resume is announced.
     virtual void Unpause();
@@ -45,6 +45,8 @@ public:
 private:
     void CarryOutEndOfLevelPause();
     void HandleCancelInput();
+    bool LevelFailing() const;
+    bool LeavingTheScene() const;
     bool PausePanelShown() const;
     MusicController* FindMusicController() const;
     void PauseMusic();

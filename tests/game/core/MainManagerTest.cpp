@@ -182,6 +182,7 @@ TEST_F(MainManagerTest, BothVideoFlagsInOneFrameFailFirstThenReward) {
     MainManager* hub = MainManager::Instance();
     Step(2);  // start-up and the sign-in's answer
     log.Clear();
+    hub->bFailed = true;
     hub->isVideoCompleted = true;
     hub->isVideoFailed = true;
     Step(1);
