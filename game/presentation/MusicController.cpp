@@ -78,13 +78,14 @@ void MusicController::StartGameplayCore() {
 }
 
 void MusicController::HandleReviveRequest() {
-    if (gameplay) StartRoutine(FadeOutGameplay());
+    if (gameplay) gameplayFade_ = StartRoutine(FadeOutGameplay());
 }
 
-// A fade still running stops where it is, at the volume it has reached.
+// The gameplay fade, if still running, stops where it is, at the volume it has reached. The menu
+// track's fade goes on to stop it: ended here, it would leave that track playing under this one.
 void MusicController::HandleRevive() {
     if (!gameplay) return;
-    StopAllRoutines();
+    StopRoutine(gameplayFade_);
     StartGameplayCore();
 }
 
