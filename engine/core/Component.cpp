@@ -35,6 +35,10 @@ void Component::StopRoutine(RoutineId routine) { Engine::Current().routines().St
 
 void Component::StopAllRoutines() { Engine::Current().routines().StopAll(id()); }
 
+bool Component::IsRoutineRunning(RoutineId routine) const {
+    return Engine::Current().routines().IsRunning(routine);
+}
+
 void Component::Invoke(std::string_view method, float delaySeconds) {
     if (!type_ || !type_->FindMethod(method)) {
         Log::Error("Invoke: " + typeName() + " has no method \"" + std::string(method) + "\".");

@@ -69,6 +69,8 @@ public:
     RoutineId StartRoutine(Routine routine);
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
+    // Started and not yet ended or stopped.
+    bool IsRoutineRunning(RoutineId id) const;
 
     // --- Delayed calls of a registered method by name, in scaled game time ---
     void Invoke(std::string_view method, float delaySeconds);

@@ -77,8 +77,11 @@ void MusicController::StartGameplayCore() {
     if (gameplay && !gameplay->isPlaying()) gameplay->Play();
 }
 
+// A second request while the track fades lets that fade go on: a second one would start from the
+// lowered volume and give that back at its end.
 void MusicController::HandleReviveRequest() {
-    if (gameplay) gameplayFade_ = StartRoutine(FadeOutGameplay());
+    if (gameplay && !IsRoutineRunning(gameplayFade_))
+        gameplayFade_ = StartRoutine(FadeOutGameplay());
 }
 
 // The gameplay fade, if still running, stops where it is, at the volume it has reached. The menu

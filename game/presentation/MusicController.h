@@ -41,6 +41,6 @@ private:
     float _initMenuVolume = 1;
     // Decided when the component is made; the source may not be ready to play until Start.
     bool startMenuMusic_ = false;
-    // The last revive fade of the gameplay track.
+    // The last revive fade of the gameplay track, so that only one runs at a time.
     engine::RoutineId gameplayFade_ = 0;
 };

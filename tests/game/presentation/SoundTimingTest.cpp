@@ -1,5 +1,5 @@
 // The level's music when the player's moves come at awkward moments: a revive while the menu
-// track still fades out after Play. Each case is a timed script of moves on the real frame loop
+// track still fades out after Play, a second revive request over the first. Each case is a timed script of moves on the real frame loop
 // (silent backend, playback in real time), then the state both tracks are left in.
 
 #include "tests/game/GameTest.h"
@@ -135,7 +135,21 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, Move::Play}, {2, Move::RequestRevive}, {2.05, Move::GrantRevive}},
                   12,
                   kStopped,
-                  {true, false, -1}}),
+                  {true, false, -1}},
+        // A second request while the track fades: it is paused with its volume given back once.
+        SoundCase{"SecondRequestWhileTheGameplayTrackFades",
+                  {{0, Move::Play}, {12, Move::RequestRevive}, {12.8, Move::RequestRevive}},
+                  16,
+                  kStopped,
+                  {false, true, kGameplayVolume}},
+        SoundCase{"GrantAfterTwoOverlappingRequests",
+                  {{0, Move::Play},
+                   {12, Move::RequestRevive},
+                   {12.8, Move::RequestRevive},
+                   {16, Move::GrantRevive}},
+                  17,
+                  kStopped,
+                  kGameplayOn}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
