@@ -3,6 +3,7 @@
 // one-shot sounds; the click of buttons and toggles and the mute buttons.
 
 #include "tests/game/GameTest.h"
+#include "tests/game/presentation/SoundScene.h"
 
 #include "game/core/MainManager.h"
 #include "game/core/UIEventsPublisher.h"
@@ -31,17 +32,8 @@ namespace {
 
 constexpr float kMenuVolume = 0.8f, kGameplayVolume = 0.6f;
 
-Json Object(int id, const std::string& name, Json components) {
-    return {{"id", id}, {"name", name}, {"components", components}};
-}
-Json Track(int id, const std::string& name, const std::string& clip, float volume) {
-    return Object(id, name,
-                  Json::array({{{"type", "AudioSource"},
-                                {"clip", clip},
-                                {"loop", true},
-                                {"volume", volume},
-                                {"playOnAwake", false}}}));
-}
+using testing_support::Object;
+using testing_support::Track;
 
 class SoundTest : public testing_support::GameTest {
 protected:

@@ -1,8 +1,10 @@
 // The level's music when the player's moves come at awkward moments: a revive while the menu
-// track still fades out after Play, a second revive request over the first. Each case is a timed script of moves on the real frame loop
-// (silent backend, playback in real time), then the state both tracks are left in.
+// track still fades out after Play, a second revive request over the first. Each case is a timed
+// script of moves on the real frame loop (silent backend, playback in real time), then the state
+// both tracks are left in.
 
 #include "tests/game/GameTest.h"
+#include "tests/game/presentation/SoundScene.h"
 
 #include "game/core/UIEventsPublisher.h"
 #include "game/level/RevivePermissionProvider.h"
@@ -45,17 +47,8 @@ void PrintTo(const SoundCase& value, std::ostream* out) {
     *out << value.name;
 }
 
-Json Object(int id, const std::string& name, Json components) {
-    return {{"id", id}, {"name", name}, {"components", components}};
-}
-Json Track(int id, const std::string& name, const std::string& clip, float volume) {
-    return Object(id, name,
-                  Json::array({{{"type", "AudioSource"},
-                                {"clip", clip},
-                                {"loop", true},
-                                {"volume", volume},
-                                {"playOnAwake", false}}}));
-}
+using testing_support::Object;
+using testing_support::Track;
 
 class SoundTimingTest : public testing_support::GameTest,
                         public testing::WithParamInterface<SoundCase> {
