@@ -17,12 +17,20 @@ struct Press {
     const char* button;   // a path, or "Escape" for the key
 };
 
+// What is on screen 2 s after the last press.
+struct Outcome {
+    float timeScale;
+    bool failMenu, pausePanel, endPopup, flightControls;
+};
+constexpr Outcome kFlyingAgain{1, false, false, false, true};
+constexpr Outcome kFailMenuHeld{0, true, false, false, false};
+constexpr Outcome kEndPopupUp{1, false, false, true, false};
+
 struct FailureCase {
     const char* name;
     std::vector<std::string> platform;
     std::vector<Press> presses;
-    float timeScale;  // 2 s after the last press
-    bool failMenu, pausePanel, endPopup, flightControls;
+    Outcome after;
     int rewards;
 };
 
@@ -86,11 +94,11 @@ TEST_P(PressDuringFailureTest, LeavesOneScreenAndARunningClock) {
     }
     StepSeconds(2);
 
-    EXPECT_FLOAT_EQ(timeScale(), run.timeScale);
-    EXPECT_EQ(Shown("FailMenu/Menu"), run.failMenu);
-    EXPECT_EQ(Shown("PausePanel/Panel"), run.pausePanel);
-    EXPECT_EQ(Shown("EndPopup/Popup"), run.endPopup);
-    EXPECT_EQ(Shown("FlightControls"), run.flightControls);
+    EXPECT_FLOAT_EQ(timeScale(), run.after.timeScale);
+    EXPECT_EQ(Shown("FailMenu/Menu"), run.after.failMenu);
+    EXPECT_EQ(Shown("PausePanel/Panel"), run.after.pausePanel);
+    EXPECT_EQ(Shown("EndPopup/Popup"), run.after.endPopup);
+    EXPECT_EQ(Shown("FlightControls"), run.after.flightControls);
     EXPECT_EQ(Logged("GiveReward"), run.rewards);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
@@ -101,40 +109,24 @@ INSTANTIATE_TEST_SUITE_P(TestLevel, PressDuringFailureTest,
                              FailureCase{.name = "ReviveWhileTheMenuFadesIn",
                                          .platform = {"ad=complete"},
                                          .presses = {{1.2, "FailMenu/Menu/Card/LifeRevive"}},
-                                         .timeScale = 1,
-                                         .failMenu = false,
-                                         .pausePanel = false,
-                                         .endPopup = false,
-                                         .flightControls = true,
+                                         .after = kFlyingAgain,
                                          .rewards = 1},
                              FailureCase{.name = "CancelWhileTheMenuFadesIn",
                                          .platform = {"ad=complete"},
                                          .presses = {{1.2, "Escape"}},
-                                         .timeScale = 0,
-                                         .failMenu = true,
-                                         .pausePanel = false,
-                                         .endPopup = false,
-                                         .flightControls = false,
+                                         .after = kFailMenuHeld,
                                          .rewards = 0},
                              FailureCase{.name = "ReviveTwiceWhileTheVideoPlays",
                                          .platform = {"ad=complete", "ad_delay=1"},
                                          .presses = {{4, "FailMenu/Menu/Card/LifeRevive"},
                                                      {4.3, "FailMenu/Menu/Card/LifeRevive"}},
-                                         .timeScale = 1,
-                                         .failMenu = false,
-                                         .pausePanel = false,
-                                         .endPopup = false,
-                                         .flightControls = true,
+                                         .after = kFlyingAgain,
                                          .rewards = 1},
                              FailureCase{.name = "GiveUpWhileTheVideoPlays",
                                          .platform = {"ad=complete", "ad_delay=1"},
                                          .presses = {{4, "FailMenu/Menu/Card/LifeRevive"},
                                                      {4.3, "FailMenu/Menu/Card/GiveUp"}},
-                                         .timeScale = 1,
-                                         .failMenu = false,
-                                         .pausePanel = false,
-                                         .endPopup = true,
-                                         .flightControls = false,
+                                         .after = kEndPopupUp,
                                          .rewards = 0}),
                          [](const ::testing::TestParamInfo<FailureCase>& info) {
                              return info.param.name;
