@@ -167,8 +167,14 @@ void Window::RefreshDrawableSize() {
 }
 
 bool Window::SetFullscreen(bool fullscreen) {
+    if (fullscreen && !fullscreen_) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         return false;
+    // With no window manager on X nothing carries the request out, yet SDL takes the window to
+    // have had the desktop's size since, and keeps it on the way back; asking for the windowed
+    // size again makes SDL's size the window's own. With a manager it is the size already.
+    if (!fullscreen && fullscreen_ && windowedWidth_ > 0)
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
     fullscreen_ = fullscreen;
     return true;
 }

@@ -107,6 +107,7 @@ private:
     bool focused_ = false;
     bool fullscreen_ = false;
     bool vsync_ = false;
+    int windowedWidth_ = 0, windowedHeight_ = 0;  // the size to go back to from fullscreen
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
     std::string contextDescription_;
