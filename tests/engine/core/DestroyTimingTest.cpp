@@ -105,6 +105,13 @@ public:
     using EngineTest::engine;
     void Frames(int count = 1) { Step(count, 0.02); }
     World& Objects() { return world(); }
+    // A frame for the actor to awake and start, then its object asked to go and the frames that
+    // carry that out.
+    void DestroyOnceStarted(Actor& actor) {
+        Frames(1);
+        Destroy(&actor.gameObject());
+        Frames(2);
+    }
 
     // An active object with an actor that has not awoken yet: its script is set first.
     Actor* Spawn(const char* name, GameObject* parent = nullptr) {
@@ -204,9 +211,7 @@ const Situation kSituations[] = {
          t.Spawn("C", &parent->gameObject());
          On("P.OnDestroy",
             [survivor](Actor& a) { a.transform().GetChild(0)->gameObject().SetParent(survivor); });
-         t.Frames(1);
-         DestroyOwn(*parent);
-         t.Frames(2);
+         t.DestroyOnceStarted(*parent);
      }},
     {"SurvivorPutUnderADyingObject",
      [](DestroyTimingTest& t) {
@@ -214,9 +219,7 @@ const Situation kSituations[] = {
          Actor* parent = t.Spawn("P");
          On("P.OnDestroy",
             [survivor](Actor& a) { survivor->gameObject().SetParent(&a.gameObject()); });
-         t.Frames(1);
-         DestroyOwn(*parent);
-         t.Frames(2);
+         t.DestroyOnceStarted(*parent);
      }},
     {"ObjectMadeUnderADyingObject",
      [](DestroyTimingTest& t) {
@@ -226,18 +229,14 @@ const Situation kSituations[] = {
              child->SetParent(&a.gameObject());
              child->AddComponent<Actor>();
          });
-         t.Frames(1);
-         DestroyOwn(*parent);
-         t.Frames(2);
+         t.DestroyOnceStarted(*parent);
      }},
     {"PrefabMadeUnderADyingObject",
      [](DestroyTimingTest& t) {
          Actor* parent = t.Spawn("P");
          On("P.OnDestroy",
             [](Actor& a) { InstantiatePrefab("prefabs/Spark.json", &a.transform()); });
-         t.Frames(1);
-         DestroyOwn(*parent);
-         t.Frames(2);
+         t.DestroyOnceStarted(*parent);
      }},
     {"KeptObjectAdoptsAChildOfTheSceneGoing",
      [](DestroyTimingTest& t) {

@@ -103,31 +103,21 @@ TEST_P(PressDuringFailureTest, LeavesOneScreenAndARunningClock) {
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(TestLevel, PressDuringFailureTest,
-                         ::testing::Values(
-                             // The menu takes presses while it fades in and time runs down.
-                             FailureCase{.name = "ReviveWhileTheMenuFadesIn",
-                                         .platform = {"ad=complete"},
-                                         .presses = {{1.2, "FailMenu/Menu/Card/LifeRevive"}},
-                                         .after = kFlyingAgain,
-                                         .rewards = 1},
-                             FailureCase{.name = "CancelWhileTheMenuFadesIn",
-                                         .platform = {"ad=complete"},
-                                         .presses = {{1.2, "Escape"}},
-                                         .after = kFailMenuHeld,
-                                         .rewards = 0},
-                             FailureCase{.name = "ReviveTwiceWhileTheVideoPlays",
-                                         .platform = {"ad=complete", "ad_delay=1"},
-                                         .presses = {{4, "FailMenu/Menu/Card/LifeRevive"},
-                                                     {4.3, "FailMenu/Menu/Card/LifeRevive"}},
-                                         .after = kFlyingAgain,
-                                         .rewards = 1},
-                             FailureCase{.name = "GiveUpWhileTheVideoPlays",
-                                         .platform = {"ad=complete", "ad_delay=1"},
-                                         .presses = {{4, "FailMenu/Menu/Card/LifeRevive"},
-                                                     {4.3, "FailMenu/Menu/Card/GiveUp"}},
-                                         .after = kEndPopupUp,
-                                         .rewards = 0}),
+constexpr const char* kRevive = "FailMenu/Menu/Card/LifeRevive";
+constexpr const char* kGiveUp = "FailMenu/Menu/Card/GiveUp";
+const std::vector<std::string> kVideo = {"ad=complete"};
+const std::vector<std::string> kSlowVideo = {"ad=complete", "ad_delay=1"};
+
+const FailureCase kFailureCases[] = {
+    // name, video, presses (real seconds after the failure), screen after, rewards.
+    // The menu takes presses while it fades in and time runs down.
+    {"ReviveWhileTheMenuFadesIn", kVideo, {{1.2, kRevive}}, kFlyingAgain, 1},
+    {"CancelWhileTheMenuFadesIn", kVideo, {{1.2, "Escape"}}, kFailMenuHeld, 0},
+    {"ReviveTwiceWhileTheVideoPlays", kSlowVideo, {{4, kRevive}, {4.3, kRevive}}, kFlyingAgain, 1},
+    {"GiveUpWhileTheVideoPlays", kSlowVideo, {{4, kRevive}, {4.3, kGiveUp}}, kEndPopupUp, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(TestLevel, PressDuringFailureTest, ::testing::ValuesIn(kFailureCases),
                          [](const ::testing::TestParamInfo<FailureCase>& info) {
                              return info.param.name;
                          });
