@@ -1,7 +1,5 @@
 #include "app/Runtime.h"
 
-#include "game/aircraft/DemoPilot.h"
-
 #include "engine/core/Content.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/PlatformSettings.h"
@@ -11,8 +9,6 @@
 #include "engine/store/StorePaths.h"
 
 #include <fmt/format.h>
-
-#include <algorithm>
 
 #ifndef SKYLARK_DEFAULT_CONTENT
 #define SKYLARK_DEFAULT_CONTENT "content"
@@ -151,16 +147,12 @@ void Runtime::Start() {
     }
     // The demo pilot sits in every level, switched off until the demo asks for it.
     if (options_.demo) {
-        for (auto* pilot : engine::FindObjectsOfType<Skylark::DemoPilot>(true)) {
-            pilot->SetEnabled(true);
-            demoPilots_.emplace_back(pilot);
-        }
+        demo_.SwitchOnPilots();
     }
 }
 
 bool Runtime::DemoFinished() const {
-    return std::any_of(demoPilots_.begin(), demoPilots_.end(),
-                       [](const auto& pilot) { return pilot && pilot->reported(); });
+    return demo_.Finished();
 }
 
 void Runtime::Frame(double realSeconds) { engine_->Frame(realSeconds); }

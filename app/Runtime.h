@@ -5,6 +5,8 @@
 
 #include "app/InputScript.h"
 
+#include "game/Game.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -22,10 +24,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-namespace Skylark {
-class DemoPilot;
-}
 
 namespace app {
 
@@ -93,7 +91,7 @@ private:
     std::unique_ptr<engine::PhysicsWorld> physics_;
     std::unique_ptr<engine::AudioSystem> audio_;
     InputScript script_;
-    std::vector<engine::Ref<Skylark::DemoPilot>> demoPilots_;  // switched on for --demo
+    Skylark::Demo demo_;  // its pilots switched on for --demo
 };
 
 // Registers every component type of the engine and the game.

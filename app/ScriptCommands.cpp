@@ -2,10 +2,10 @@
 
 #include "app/Runtime.h"
 
-#include "engine/core/SceneBuilder.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/core/internal/SceneBuilder.h"
 #include "engine/input/KeyCode.h"
 #include "engine/platform/Platform.h"
 

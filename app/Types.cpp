@@ -1,6 +1,6 @@
 #include "app/Runtime.h"
 
-#include "game/GameTypes.h"
+#include "game/Game.h"
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioTypes.h"
@@ -19,7 +19,7 @@ void RegisterAllTypes(engine::TypeRegistry& types) {
     engine::RegisterAudioTypes(types);
     engine::RegisterRenderTypes(types);
     engine::RegisterAnimTypes(types);
-    RegisterGameTypes(types);
+    Skylark::RegisterGameTypes(types);
 }
 
 }  // namespace app

@@ -5,13 +5,12 @@
 #include "app/Runtime.h"
 #include "app/Window.h"
 
-#include "game/level/PauseController.h"
+#include "game/Game.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
-#include "engine/render/GlRenderer.h"
-#include "engine/render/ProgramCache.h"
-#include "engine/render/UiRenderer.h"
+#include "engine/render/backend/GlRenderer.h"
+#include "engine/render/backend/ProgramCache.h"
+#include "engine/render/backend/UiRenderer.h"
 #include "engine/store/StorePaths.h"
 
 #include <SDL2/SDL.h>
@@ -131,10 +130,7 @@ int RunWindowed(Runtime& runtime, const WindowedOptions& options) {
     window->onResized = resize;
     // A level pauses itself when the player switches away from the window.
     window->onFocusChanged = [](bool focused) {
-        if (focused) return;
-        // Only once the level is under way: its pause controller is switched on at the start.
-        auto* pause = engine::FindObjectOfType<Skylark::PauseController>();
-        if (pause && pause->isActiveAndEnabled()) pause->Pause();
+        if (!focused) Skylark::PauseOnFocusLoss();
     };
     engine.AddModule(renderer);
     engine.AddModule(interface);  // drawn over the scene

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/GlRenderer.h"
+#include "engine/render/backend/GlRenderer.h"
 
 #include <string>
 

@@ -5,8 +5,8 @@
 #include "app/Runtime.h"
 #include "app/Window.h"
 
-#include "engine/render/GlRenderer.h"
-#include "engine/render/UiRenderer.h"
+#include "engine/render/backend/GlRenderer.h"
+#include "engine/render/backend/UiRenderer.h"
 
 #include <cstdlib>
 #include <memory>

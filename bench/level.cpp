@@ -5,7 +5,7 @@
 #include "app/Runtime.h"
 #include "bench/ResidentMemory.h"
 
-#include "game/aircraft/DemoPilot.h"
+#include "game/tools/DemoPilot.h"
 
 #include "engine/core/World.h"
 

@@ -10,12 +10,12 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Bloom.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GlRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Terrain.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/render/backend/GlRenderer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/render/ProgramCache.h"
+#include "engine/render/backend/ProgramCache.h"
 #include "engine/ui/RectTransform.h"
 
 #include <benchmark/benchmark.h>

@@ -9,7 +9,7 @@
 #include "bench/OffscreenWindow.h"
 #include "bench/ResidentMemory.h"
 
-#include "engine/render/ProgramCache.h"
+#include "engine/render/backend/ProgramCache.h"
 
 #include <benchmark/benchmark.h>
 

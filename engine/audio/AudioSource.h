@@ -12,7 +12,7 @@
 // Scene fields: clip (a clip name, see ClipLibrary), volume (0..1), pitch (0..3, 1 normal; 2
 // plays twice as fast, an octave up), loop, playOnAwake (plays each time it is enabled).
 
-#include "engine/audio/AudioBackend.h"
+#include "engine/audio/backend/AudioBackend.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 

@@ -2,9 +2,9 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/ClipLibrary.h"
-#include "engine/audio/NullAudioBackend.h"
-#include "engine/audio/OpenAlBackend.h"
+#include "engine/audio/backend/NullAudioBackend.h"
+#include "engine/audio/backend/OpenAlBackend.h"
+#include "engine/audio/synth/ClipLibrary.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>

@@ -13,7 +13,7 @@
 //
 // Sources work without an audio system too: they keep their state, and nothing advances.
 
-#include "engine/audio/AudioBackend.h"
+#include "engine/audio/backend/AudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 

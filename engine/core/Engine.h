@@ -5,13 +5,13 @@
 // One engine runs at a time; it becomes the current engine when made. Process-wide state
 // (event channels, singletons) starts clean with every engine and is empty again after it.
 
-#include "engine/core/InvokeScheduler.h"
 #include "engine/core/Random.h"
-#include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/core/internal/InvokeScheduler.h"
+#include "engine/core/internal/RoutineScheduler.h"
 
 #include <functional>
 #include <memory>

@@ -95,7 +95,7 @@ private:
 }  // namespace engine
 
 #include "engine/core/Component.h"
-#include "engine/core/HookMask.h"
+#include "engine/core/internal/HookMask.h"
 
 namespace engine {
 

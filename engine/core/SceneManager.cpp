@@ -2,8 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneBuilder.h"
 #include "engine/core/World.h"
+#include "engine/core/internal/SceneBuilder.h"
 
 #include <fmt/format.h>
 

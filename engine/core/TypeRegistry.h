@@ -11,7 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
-#include "engine/core/HookMask.h"
+#include "engine/core/internal/HookMask.h"
 
 #include <functional>
 #include <map>

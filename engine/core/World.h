@@ -5,8 +5,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/HookMask.h"
 #include "engine/core/Scene.h"
+#include "engine/core/internal/HookMask.h"
 
 #include <memory>
 #include <string_view>

@@ -12,7 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputAxes.h"
+#include "engine/input/backend/InputAxes.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/physics/PhysicsBackend.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/backend/PhysicsBackend.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/physics/PhysicsBackend.h"
+#include "engine/physics/backend/PhysicsBackend.h"
 
 #include <algorithm>
 

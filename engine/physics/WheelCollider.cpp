@@ -1,8 +1,8 @@
 #include "engine/physics/WheelCollider.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/physics/PhysicsBackend.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/backend/PhysicsBackend.h"
 
 #include <algorithm>
 #include <cmath>

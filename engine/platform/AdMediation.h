@@ -5,7 +5,7 @@
 // loop from Pump() — never inside ShowRewardedVideo(). The runtime calls Pump() once a frame
 // with the real time since start-up.
 
-#include "engine/platform/MainLoopMailbox.h"
+#include "engine/platform/backend/MainLoopMailbox.h"
 
 #include <functional>
 

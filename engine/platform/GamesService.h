@@ -4,7 +4,7 @@
 // Every callback runs once, on the main loop, from the first Pump() after the call that asked
 // for it — never inside that call. The runtime calls Pump() once a frame.
 
-#include "engine/platform/MainLoopMailbox.h"
+#include "engine/platform/backend/MainLoopMailbox.h"
 #include "engine/store/LeaderboardTable.h"
 
 #include <cstdint>

@@ -2,11 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
-#include "engine/platform/DesktopAdMediation.h"
-#include "engine/platform/HeadlessAdMediation.h"
-#include "engine/platform/HeadlessGamesService.h"
-#include "engine/platform/LocalGamesService.h"
 #include "engine/platform/PlatformSettings.h"
+#include "engine/platform/backend/DesktopAdMediation.h"
+#include "engine/platform/backend/HeadlessAdMediation.h"
+#include "engine/platform/backend/HeadlessGamesService.h"
+#include "engine/platform/backend/LocalGamesService.h"
 
 namespace engine {
 

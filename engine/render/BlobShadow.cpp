@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ProcessState.h"
-#include "engine/render/EnabledList.h"
 #include "engine/render/Terrain.h"
+#include "engine/render/backend/EnabledList.h"
 
 #include <algorithm>
 

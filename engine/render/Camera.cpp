@@ -1,7 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/render/EnabledList.h"
+#include "engine/render/backend/EnabledList.h"
 
 #include <algorithm>
 

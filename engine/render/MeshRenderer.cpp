@@ -1,7 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
-#include "engine/render/EnabledList.h"
-#include "engine/render/Mesh.h"
+#include "engine/render/art/Mesh.h"
+#include "engine/render/backend/EnabledList.h"
 
 namespace engine {
 

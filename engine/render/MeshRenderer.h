@@ -6,8 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/render/PrimitiveMeshes.h"
-#include "engine/render/ProceduralTextures.h"
+#include "engine/render/art/PrimitiveMeshes.h"
+#include "engine/render/art/ProceduralTextures.h"
 
 #include <memory>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "engine/render/ModelRenderer.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/art/Mesh.h"
 
 #include <algorithm>
 #include <bit>

@@ -16,7 +16,7 @@
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/art/PrimitiveMeshes.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/render/EnabledList.h"
+#include "engine/render/backend/EnabledList.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/render/EnabledList.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/ProceduralTextures.h"
+#include "engine/render/art/Mesh.h"
+#include "engine/render/art/ProceduralTextures.h"
+#include "engine/render/backend/EnabledList.h"
 
 #include <algorithm>
 #include <cmath>

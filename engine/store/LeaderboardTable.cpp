@@ -1,6 +1,6 @@
 #include "engine/store/LeaderboardTable.h"
 
-#include "engine/store/Database.h"
+#include "engine/store/backend/Database.h"
 
 namespace engine {
 

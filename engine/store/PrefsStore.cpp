@@ -1,9 +1,9 @@
 #include "engine/store/PrefsStore.h"
 
 #include "engine/core/Log.h"
-#include "engine/store/Database.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/StoreError.h"
+#include "engine/store/backend/Database.h"
 
 #include <limits>
 

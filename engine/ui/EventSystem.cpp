@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/ui/internal/UiDrawList.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "engine/ui/Image.h"
 
-#include "engine/ui/UiDrawList.h"
+#include "engine/ui/internal/UiDrawList.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/ui/Text.h"
 
-#include "engine/ui/UiDrawList.h"
+#include "engine/ui/internal/UiDrawList.h"
 
 namespace engine {
 

@@ -1,5 +1,6 @@
 #include "game/aircraft/AeroplaneController.h"
 
+#include "game/core/GameType.h"
 #include "game/core/MainManager.h"
 
 #include "engine/core/Log.h"
@@ -209,5 +210,9 @@ void AeroplaneController::Reflect(engine::TypeBuilder<AeroplaneController>& type
         .Method("Immobilize", &AeroplaneController::Immobilize)
         .Method("Reset", &AeroplaneController::Reset);
 }
+
+namespace {
+const GameType<AeroplaneController> registration("AeroplaneController");
+}  // namespace
 
 }  // namespace Skylark

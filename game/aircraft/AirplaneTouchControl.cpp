@@ -1,5 +1,7 @@
 #include "game/aircraft/AirplaneTouchControl.h"
 
+#include "game/core/GameType.h"
+
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 
@@ -109,5 +111,9 @@ void AirplaneTouchControl::Reflect(engine::TypeBuilder<AirplaneTouchControl>& ty
         .PrivateField("m_Id", &AirplaneTouchControl::m_Id)
         .PrivateField("m_Center", &AirplaneTouchControl::m_Center);
 }
+
+namespace {
+const GameType<AirplaneTouchControl> registration("AirplaneTouchControl");
+}  // namespace
 
 }  // namespace Skylark

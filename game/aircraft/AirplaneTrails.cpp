@@ -1,5 +1,7 @@
 #include "game/aircraft/AirplaneTrails.h"
 
+#include "game/core/GameType.h"
+
 #include "engine/render/TrailRenderer.h"
 
 namespace Skylark {
@@ -24,5 +26,9 @@ void AirplaneTrails::Reflect(engine::TypeBuilder<AirplaneTrails>& type) {
         .Method("DeactivateTrails", &AirplaneTrails::DeactivateTrails)
         .Method("ClearTrails", &AirplaneTrails::ClearTrails);
 }
+
+namespace {
+const GameType<AirplaneTrails> registration("AirplaneTrails");
+}  // namespace
 
 }  // namespace Skylark

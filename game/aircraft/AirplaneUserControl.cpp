@@ -2,6 +2,7 @@
 
 #include "game/aircraft/AeroplaneController.h"
 #include "game/aircraft/ControlsPrefs.h"
+#include "game/core/GameType.h"
 
 #include "engine/core/Log.h"
 #include "engine/input/VirtualInput.h"
@@ -65,5 +66,9 @@ void AirplaneUserControl::Reflect(engine::TypeBuilder<AirplaneUserControl>& type
         .Field("maxPitchAngle", &AirplaneUserControl::maxPitchAngle)
         .PrivateField("_airplane", &AirplaneUserControl::_airplane);
 }
+
+namespace {
+const GameType<AirplaneUserControl> registration("AirplaneUserControl");
+}  // namespace
 
 }  // namespace Skylark

@@ -1,6 +1,7 @@
 #include "game/aircraft/ControlsSetting.h"
 
 #include "game/aircraft/ControlsPrefs.h"
+#include "game/core/GameType.h"
 
 namespace {
 
@@ -56,3 +57,7 @@ void ControlsSetting::Reflect(engine::TypeBuilder<ControlsSetting>& type) {
         .Method("OnInversePitchChanged", &ControlsSetting::OnInversePitchChanged)
         .Method("OnTiltEnabledChanged", &ControlsSetting::OnTiltEnabledChanged);
 }
+
+namespace {
+const Skylark::GameType<ControlsSetting> registration("ControlsSetting");
+}  // namespace

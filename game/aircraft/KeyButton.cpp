@@ -1,5 +1,7 @@
 #include "game/aircraft/KeyButton.h"
 
+#include "game/core/GameType.h"
+
 #include "engine/input/Input.h"
 #include "engine/input/VirtualInput.h"
 
@@ -30,5 +32,9 @@ void KeyButton::Reflect(engine::TypeBuilder<KeyButton>& type) {
         .Field("keys", &KeyButton::keys)
         .PrivateField("button", &KeyButton::button_);
 }
+
+namespace {
+const GameType<KeyButton> registration("KeyButton");
+}  // namespace
 
 }  // namespace Skylark

@@ -1,5 +1,7 @@
 #include "game/aircraft/MobileInputDependentContent.h"
 
+#include "game/core/GameType.h"
+
 #include "engine/core/GameObject.h"
 
 void MobileInputDependentContent::OnEnable() {
@@ -32,3 +34,7 @@ void MobileInputDependentContent::Reflect(engine::TypeBuilder<MobileInputDepende
         .Method("CheckEnableContent", &MobileInputDependentContent::CheckEnableContent)
         .Method("EnableContent", &MobileInputDependentContent::EnableContent);
 }
+
+namespace {
+const Skylark::GameType<MobileInputDependentContent> registration("MobileInputDependentContent");
+}  // namespace

@@ -1,6 +1,7 @@
 #include "game/aircraft/MobileInputUIActivator.h"
 
 #include "game/aircraft/ControlsPrefs.h"
+#include "game/core/GameType.h"
 #include "game/core/UIEventsPublisher.h"
 
 #include "engine/core/GameObject.h"
@@ -59,3 +60,7 @@ void MobileInputUIActivator::Reflect(engine::TypeBuilder<MobileInputUIActivator>
         .Method("HandleTiltDisabled", &MobileInputUIActivator::HandleTiltDisabled)
         .Method("UpdateUI", &MobileInputUIActivator::UpdateUI);
 }
+
+namespace {
+const Skylark::GameType<MobileInputUIActivator> registration("MobileInputUIActivator");
+}  // namespace

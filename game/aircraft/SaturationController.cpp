@@ -1,5 +1,6 @@
 #include "game/aircraft/SaturationController.h"
 
+#include "game/core/GameType.h"
 #include "game/level/TakeOffPublisher.h"
 
 #include "engine/core/Time.h"
@@ -42,5 +43,9 @@ void SaturationController::Reflect(engine::TypeBuilder<SaturationController>& ty
         .PrivateField("_saturationTweenStartTime", &SaturationController::_saturationTweenStartTime)
         .Method("OnTakeOff", &SaturationController::OnTakeOff);
 }
+
+namespace {
+const GameType<SaturationController> registration("SaturationController");
+}  // namespace
 
 }  // namespace Skylark

@@ -1,6 +1,7 @@
 #include "game/aircraft/SimplePropellerAnimator.h"
 
 #include "game/aircraft/AeroplaneController.h"
+#include "game/core/GameType.h"
 
 #include "engine/core/Time.h"
 
@@ -21,5 +22,9 @@ void SimplePropellerAnimator::Reflect(engine::TypeBuilder<SimplePropellerAnimato
         .Field("rotateAroundX", &SimplePropellerAnimator::rotateAroundX)
         .PrivateField("_airplane", &SimplePropellerAnimator::_airplane);
 }
+
+namespace {
+const GameType<SimplePropellerAnimator> registration("SimplePropellerAnimator");
+}  // namespace
 
 }  // namespace Skylark

@@ -1,6 +1,7 @@
 #include "game/aircraft/TiltInputCalibration.h"
 
 #include "game/aircraft/ControlsPrefs.h"
+#include "game/core/GameType.h"
 #include "game/core/UIEventsPublisher.h"
 #include "game/level/PauseController.h"
 
@@ -58,5 +59,9 @@ void TiltInputCalibration::Reflect(engine::TypeBuilder<TiltInputCalibration>& ty
         .Method("CalibrateDelayed", &TiltInputCalibration::CalibrateDelayed)
         .Method("Calibrate", &TiltInputCalibration::Calibrate);
 }
+
+namespace {
+const GameType<TiltInputCalibration> registration("TiltInputCalibration");
+}  // namespace
 
 }  // namespace Skylark

@@ -1,6 +1,7 @@
 #include "game/aircraft/TrailsOnTakeOff.h"
 
 #include "game/aircraft/AirplaneTrails.h"
+#include "game/core/GameType.h"
 #include "game/level/TakeOffPublisher.h"
 
 namespace Skylark {
@@ -18,5 +19,9 @@ void TrailsOnTakeOff::OnTakeOff() {
 }
 
 void TrailsOnTakeOff::Reflect(engine::TypeBuilder<TrailsOnTakeOff>&) {}
+
+namespace {
+const GameType<TrailsOnTakeOff> registration("TrailsOnTakeOff");
+}  // namespace
 
 }  // namespace Skylark

@@ -1,5 +1,6 @@
 #include "game/core/MainManager.h"
 
+#include "game/core/GameType.h"
 #include "game/services/TarnAdManager.h"
 
 #include "engine/core/Log.h"
@@ -107,3 +108,7 @@ void MainManager::Reflect(engine::TypeBuilder<MainManager>& type) {
         .Method("ShowRewardedAd", &MainManager::ShowRewardedAd)
         .Method("GiveReward", &MainManager::GiveReward);
 }
+
+namespace {
+const Skylark::GameType<MainManager> registration("MainManager");
+}  // namespace

@@ -1,5 +1,6 @@
 #include "game/level/ActivateOnTakeOff.h"
 
+#include "game/core/GameType.h"
 #include "game/level/TakeOffPublisher.h"
 
 namespace Skylark {
@@ -26,5 +27,9 @@ void ActivateOnTakeOff::Reflect(engine::TypeBuilder<ActivateOnTakeOff>& type) {
         .Method("OnTakeOff", &ActivateOnTakeOff::OnTakeOff)
         .Method("OnTakeOffCore", &ActivateOnTakeOff::OnTakeOffCore);
 }
+
+namespace {
+const GameType<ActivateOnTakeOff> registration("ActivateOnTakeOff");
+}  // namespace
 
 }  // namespace Skylark

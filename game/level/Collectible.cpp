@@ -1,5 +1,6 @@
 #include "game/level/Collectible.h"
 
+#include "game/core/GameType.h"
 #include "game/level/ParticleScaler.h"
 
 #include "engine/audio/AudioSource.h"
@@ -144,5 +145,9 @@ void Collectible::Reflect(engine::TypeBuilder<Collectible>& type) {
         .Method("Restore", &Collectible::Restore)
         .Method("Dispose", &Collectible::Dispose);
 }
+
+namespace {
+const GameType<Collectible> registration("Collectible");
+}  // namespace
 
 }  // namespace Skylark

@@ -1,5 +1,7 @@
 #include "game/level/CollectibleCounter.h"
 
+#include "game/core/GameType.h"
+
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 
@@ -37,5 +39,9 @@ void CollectibleCounter::Reflect(engine::TypeBuilder<CollectibleCounter>& type) 
         .Method("Reset", &CollectibleCounter::Reset)
         .Method("OnCollected", &CollectibleCounter::OnCollected);
 }
+
+namespace {
+const GameType<CollectibleCounter> registration("CollectibleCounter");
+}  // namespace
 
 }  // namespace Skylark

@@ -1,5 +1,6 @@
 #include "game/level/CrashController.h"
 
+#include "game/core/GameType.h"
 #include "game/core/MainManager.h"
 #include "game/level/ObjectResetter.h"
 #include "game/presentation/CameraEffects.h"
@@ -74,5 +75,9 @@ void CrashController::Reflect(engine::TypeBuilder<CrashController>& type) {
         .PrivateField("_soundSource", &CrashController::_soundSource)
         .PrivateField("m_MainManager", &CrashController::m_MainManager);
 }
+
+namespace {
+const GameType<CrashController> registration("CrashController");
+}  // namespace
 
 }  // namespace Skylark

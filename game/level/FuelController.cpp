@@ -1,5 +1,6 @@
 #include "game/level/FuelController.h"
 
+#include "game/core/GameType.h"
 #include "game/core/MainManager.h"
 #include "game/level/PickupSphere.h"
 #include "game/level/RevivePermissionProvider.h"
@@ -96,5 +97,9 @@ void FuelController::Reflect(engine::TypeBuilder<FuelController>& type) {
         .PrivateField("_isConsuming", &FuelController::_isConsuming)
         .PrivateField("_lowFuelRegistered", &FuelController::_lowFuelRegistered);
 }
+
+namespace {
+const GameType<FuelController> registration("FuelController");
+}  // namespace
 
 }  // namespace Skylark

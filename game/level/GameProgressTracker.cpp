@@ -1,14 +1,19 @@
 #include "game/level/GameProgressTracker.h"
 
+#include "game/core/GameType.h"
 #include "game/core/MainManager.h"
+#include "game/level/FuelController.h"
 #include "game/level/PickupSphere.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScreenFade.h"
 #include "engine/ui/Text.h"
 
 #include <string>
@@ -24,6 +29,21 @@ constexpr int32_t kDiamondType = 1;
 constexpr float kTutorialDelaySeconds = 1;
 constexpr float kTutorialSeconds = 5;
 constexpr float kCounterFadeSeconds = 5;
+// The end popup's buttons leave through a short white fade.
+constexpr engine::Color kFadeColor{1, 1, 1, 1};
+constexpr float kFadeSeconds = 0.5f;
+
+struct SignInNotice {
+    const char* title;
+    const char* message;
+};
+
+SignInNotice NoticeFor(const std::string& language) {
+    if (language == "Japanese")
+        return {"Game Centerは利用できません", "プレーヤーがサインインしていません"};
+    if (language == "Turkish") return {"Game Center hatası", "Oyuncu giriş yapmadı"};
+    return {"Game Center Unavailable", "Player is not signed in"};
+}
 }  // namespace
 
 void GameProgressTracker::Start() {
@@ -193,6 +213,111 @@ void GameProgressTracker::GiveLife() {
     SetActive(life3, false);
 }
 
+// --- the end of the level ---
+
+void GameProgressTracker::RegisterLevelComplete() {
+    MainManager& state = hub();
+    // The level has already failed or been completed.
+    if (state.bFailed) return;
+    state.bFailed = true;
+    if (auto* fuelModel = engine::FindObjectOfType<FuelController>()) fuelModel->SetEnabled(false);
+    ShowEndPopup(true, true);
+}
+
+void GameProgressTracker::ShowEndPopup(bool status, bool banner) {
+    engine::Log::Info(std::string("ShowEndPopup: ") + engine::BoolText(status) + " " +
+                      engine::BoolText(banner));
+    engine::Time::SetTimeScale(1);
+    ShowOutcome(status);
+    MainManager& state = hub();
+    int32_t newTotal = state.iCurrentScore + state.iTotalScore;
+    SubmitScore(newTotal);
+    SetText(endScoreText, std::to_string(state.iCurrentScore));
+    SetText(endTotalScoreText, std::to_string(newTotal));
+    StoreTotals(newTotal);
+    HideFlightHud();
+    SetActive(winPopup, true);
+    state.bDoPause = true;
+}
+
+void GameProgressTracker::GoMainMenu() {
+    engine::Log::Info("GoMainMenu");
+    LoadThroughFade("Menu");
+}
+
+// There is no level after this one to go to: the next stop is the menu.
+void GameProgressTracker::GoNext() {
+    engine::Log::Info("GoNext");
+    GoMainMenu();
+}
+
+void GameProgressTracker::Restart() {
+    engine::Log::Info("Restart");
+    LoadThroughFade(engine::SceneManager::GetActiveScene().name());
+}
+
+void GameProgressTracker::ShowOutcome(bool status) {
+    SetActive(completed, status);
+    SetActive(completedButtons, status);
+    SetActive(failed, !status);
+    SetActive(failedButtons, !status);
+}
+
+void GameProgressTracker::SubmitScore(int32_t newTotal) {
+    // Completed or failed alike, only a level that scored goes to the leaderboard.
+    bool scored = hub().iCurrentScore >= 1;
+    SetActive(highscore, scored);
+    if (!scored) return;
+    engine::Platform::Current().games().SubmitScore(leaderboardId, static_cast<int64_t>(newTotal),
+                                                    &GameProgressTracker::ScoreSubmitted);
+}
+
+void GameProgressTracker::StoreTotals(int32_t newTotal) {
+    MainManager& state = hub();
+    engine::Prefs::SetInt("TOTAL_STAR", state.iTotalStar);
+    engine::Prefs::SetInt("TOTAL_SCORE", newTotal);
+    engine::Prefs::SetInt("TOTAL_DIAMOND", state.iTotalDiamond);
+    // Made durable now: the player may close the game from the popup without a clean quit.
+    engine::Prefs::Save();
+}
+
+void GameProgressTracker::HideFlightHud() {
+    SetActive(lives, false);
+    SetActive(fuel, false);
+    SetActive(item, false);
+    SetActive(pause, false);
+    SetActive(mobile_controls, false);
+}
+
+void GameProgressTracker::LoadThroughFade(const std::string& scene) {
+    engine::Time::SetTimeScale(1);
+    engine::ScreenFade::LoadScene(scene, kFadeColor, kFadeSeconds);
+}
+
+// --- the leaderboard ---
+
+void GameProgressTracker::ShowLeaderboard() {
+    engine::Log::Info("ShowLeaderboard");
+    engine::Platform& platform = engine::Platform::Current();
+    if (platform.games().IsSignedIn()) {
+        platform.games().ShowLeaderboard(leaderboardId);
+        return;
+    }
+    engine::Log::Info("Not Logged In !");
+    // No sign-in from here: the hub tries once per run, when it starts.
+    SignInNotice notice = NoticeFor(platform.device().systemLanguageName());
+    platform.alert().Show(notice.title, notice.message, "OK", &GameProgressTracker::AlertClosed);
+}
+
+void GameProgressTracker::ScoreSubmitted(bool success, engine::GamesResult error) {
+    engine::Log::Info(std::string("Submit score result: ") + engine::BoolText(success) +
+                      " message:" + engine::GamesResultName(error));
+}
+
+void GameProgressTracker::AlertClosed() {
+    engine::Log::Info("Alert dialog closed");
+}
+
 MainManager& GameProgressTracker::hub() {
     // The hub held since the level start, or the current one should that one have gone.
     if (!m_MainManager) m_MainManager = MainManager::Instance();
@@ -255,5 +380,9 @@ void GameProgressTracker::Reflect(engine::TypeBuilder<GameProgressTracker>& type
         .Method("Restart", &T::Restart)
         .Method("ShowLeaderboard", &T::ShowLeaderboard);
 }
+
+namespace {
+const GameType<GameProgressTracker> registration("GameProgressTracker");
+}  // namespace
 
 }  // namespace Skylark

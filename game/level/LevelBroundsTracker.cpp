@@ -1,6 +1,7 @@
 #include "game/level/LevelBroundsTracker.h"
 
 #include "game/aircraft/AirplaneTrails.h"
+#include "game/core/GameType.h"
 #include "game/level/ObjectResetter.h"
 #include "game/presentation/CameraEffects.h"
 
@@ -88,5 +89,9 @@ void LevelBroundsTracker::Reflect(engine::TypeBuilder<LevelBroundsTracker>& type
         .PrivateField("_defaultBloomIntensity", &LevelBroundsTracker::_defaultBloomIntensity)
         .PrivateField("_defaultBloomThreshold", &LevelBroundsTracker::_defaultBloomThreshold);
 }
+
+namespace {
+const GameType<LevelBroundsTracker> registration("LevelBroundsTracker");
+}  // namespace
 
 }  // namespace Skylark

@@ -1,5 +1,6 @@
 #include "game/level/LevelCompleteController.h"
 
+#include "game/core/GameType.h"
 #include "game/level/PauseController.h"
 
 #include "engine/core/Log.h"
@@ -31,5 +32,9 @@ void LevelCompleteController::Reflect(engine::TypeBuilder<LevelCompleteControlle
     type.Field("restartCurrentScene", &LevelCompleteController::restartCurrentScene)
         .Method("HandleLevelComplete", &LevelCompleteController::HandleLevelComplete);
 }
+
+namespace {
+const GameType<LevelCompleteController> registration("LevelCompleteController");
+}  // namespace
 
 }  // namespace Skylark

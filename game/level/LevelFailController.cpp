@@ -1,5 +1,6 @@
 #include "game/level/LevelFailController.h"
 
+#include "game/core/GameType.h"
 #include "game/core/MainManager.h"
 #include "game/level/FuelController.h"
 #include "game/level/GameProgressTracker.h"
@@ -166,5 +167,9 @@ void LevelFailController::Reflect(engine::TypeBuilder<LevelFailController>& type
         .Method("HandleLevelFailed", &LevelFailController::HandleLevelFailed)
         .Method("EndGame", &LevelFailController::EndGame);
 }
+
+namespace {
+const GameType<LevelFailController> registration("LevelFailController");
+}  // namespace
 
 }  // namespace Skylark

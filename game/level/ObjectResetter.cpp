@@ -1,6 +1,7 @@
 #include "game/level/ObjectResetter.h"
 
 #include "game/aircraft/AirplaneTrails.h"
+#include "game/core/GameType.h"
 #include "game/core/MainManager.h"
 
 #include "engine/core/Log.h"
@@ -39,5 +40,9 @@ void ObjectResetter::Reflect(engine::TypeBuilder<ObjectResetter>& type) {
         .PrivateField("Rigidbody", &ObjectResetter::Rigidbody)
         .Method("DelayedReset", &ObjectResetter::DelayedReset);
 }
+
+namespace {
+const GameType<ObjectResetter> registration("ObjectResetter");
+}  // namespace
 
 }  // namespace Skylark

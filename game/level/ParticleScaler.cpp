@@ -1,5 +1,7 @@
 #include "game/level/ParticleScaler.h"
 
+#include "game/core/GameType.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -30,5 +32,9 @@ void ParticleScaler::Reflect(engine::TypeBuilder<ParticleScaler>& type) {
         .Field("initialStartSpeed", &ParticleScaler::initialStartSpeed)
         .Method("ApplyScale", &ParticleScaler::ApplyScale);
 }
+
+namespace {
+const GameType<ParticleScaler> registration("ParticleScaler");
+}  // namespace
 
 }  // namespace Skylark

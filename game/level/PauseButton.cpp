@@ -1,5 +1,6 @@
 #include "game/level/PauseButton.h"
 
+#include "game/core/GameType.h"
 #include "game/level/PauseController.h"
 
 #include "engine/core/World.h"
@@ -14,5 +15,9 @@ void PauseButton::OnClick() {
 void PauseButton::Reflect(engine::TypeBuilder<PauseButton>& type) {
     type.Field("active", &PauseButton::active).Method("OnClick", &PauseButton::OnClick);
 }
+
+namespace {
+const GameType<PauseButton> registration("PauseButton");
+}  // namespace
 
 }  // namespace Skylark

@@ -1,5 +1,6 @@
 #include "game/level/PauseController.h"
 
+#include "game/core/GameType.h"
 #include "game/core/MainManager.h"
 #include "game/presentation/MusicController.h"
 
@@ -109,5 +110,9 @@ void PauseController::Reflect(engine::TypeBuilder<PauseController>& type) {
         .Method("PublishPause", &PauseController::PublishPause)
         .Method("PublishUnPause", &PauseController::PublishUnPause);
 }
+
+namespace {
+const GameType<PauseController> registration("PauseController");
+}  // namespace
 
 }  // namespace Skylark

@@ -1,5 +1,6 @@
 #include "game/level/PickupSphere.h"
 
+#include "game/core/GameType.h"
 #include "game/level/Collectible.h"
 
 #include "engine/audio/AudioSource.h"
@@ -24,5 +25,9 @@ void PickupSphere::Reflect(engine::TypeBuilder<PickupSphere>& type) {
         .Field("collectible", &PickupSphere::collectible)
         .PrivateField("_activated", &PickupSphere::_activated);
 }
+
+namespace {
+const GameType<PickupSphere> registration("PickupSphere");
+}  // namespace
 
 }  // namespace Skylark

@@ -1,5 +1,7 @@
 #include "game/level/RestartLevelButton.h"
 
+#include "game/core/GameType.h"
+
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -14,5 +16,9 @@ void RestartLevelButton::Restart() {
 void RestartLevelButton::Reflect(engine::TypeBuilder<RestartLevelButton>& type) {
     type.Method("Restart", &RestartLevelButton::Restart);
 }
+
+namespace {
+const GameType<RestartLevelButton> registration("RestartLevelButton");
+}  // namespace
 
 }  // namespace Skylark

@@ -1,5 +1,6 @@
 #include "game/level/RevivePermissionProvider.h"
 
+#include "game/core/GameType.h"
 #include "game/core/MainManager.h"
 
 namespace Skylark {
@@ -44,5 +45,9 @@ void RevivePermissionProvider::Reflect(engine::TypeBuilder<RevivePermissionProvi
         .Method("GrantRevive", &RevivePermissionProvider::GrantRevive)
         .Method("HandleReviveRequested", &RevivePermissionProvider::HandleReviveRequested);
 }
+
+namespace {
+const GameType<RevivePermissionProvider> registration("RevivePermissionProvider");
+}  // namespace
 
 }  // namespace Skylark

@@ -1,5 +1,6 @@
 #include "game/level/StartLevelController.h"
 
+#include "game/core/GameType.h"
 #include "game/core/UIEventsPublisher.h"
 #include "game/level/PauseController.h"
 #include "game/presentation/MenuFadeInController.h"
@@ -49,5 +50,9 @@ void StartLevelController::Reflect(engine::TypeBuilder<StartLevelController>& ty
         .PrivateField("levelStarted", &StartLevelController::levelStarted_)
         .Method("StartLevel", &StartLevelController::StartLevel);
 }
+
+namespace {
+const GameType<StartLevelController> registration("StartLevelController");
+}  // namespace
 
 }  // namespace Skylark

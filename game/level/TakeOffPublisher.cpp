@@ -1,5 +1,6 @@
 #include "game/level/TakeOffPublisher.h"
 
+#include "game/core/GameType.h"
 #include "game/core/Tags.h"
 
 #include "engine/core/Time.h"
@@ -31,5 +32,9 @@ void TakeOffPublisher::Reflect(engine::TypeBuilder<TakeOffPublisher>& type) {
     type.PrivateField("_collisionEnterTime", &TakeOffPublisher::_collisionEnterTime)
         .Method("TakeOff", &TakeOffPublisher::TakeOff);
 }
+
+namespace {
+const GameType<TakeOffPublisher> registration("TakeOffPublisher");
+}  // namespace
 
 }  // namespace Skylark

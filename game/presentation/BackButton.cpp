@@ -1,5 +1,6 @@
 #include "game/presentation/BackButton.h"
 
+#include "game/core/GameType.h"
 #include "game/level/StartLevelController.h"
 
 #include "engine/core/World.h"
@@ -24,3 +25,7 @@ void BackButton::Reflect(engine::TypeBuilder<BackButton>& type) {
         .PrivateField("startLevelController", &BackButton::startLevelController)
         .Method("Activate", &BackButton::Activate);
 }
+
+namespace {
+const Skylark::GameType<BackButton> registration("BackButton");
+}  // namespace

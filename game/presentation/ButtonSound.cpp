@@ -1,5 +1,7 @@
 #include "game/presentation/ButtonSound.h"
 
+#include "game/core/GameType.h"
+
 #include "engine/core/GameObject.h"
 
 void ButtonSound::Start() {
@@ -22,3 +24,7 @@ void ButtonSound::Reflect(engine::TypeBuilder<ButtonSound>& type) {
         .Method("PlaySound", static_cast<void (ButtonSound::*)()>(&ButtonSound::PlaySound))
         .Method("PlaySound", static_cast<void (ButtonSound::*)(bool)>(&ButtonSound::PlaySound));
 }
+
+namespace {
+const Skylark::GameType<ButtonSound> registration("ButtonSound");
+}  // namespace

@@ -1,5 +1,7 @@
 #include "game/presentation/CameraFollow.h"
 
+#include "game/core/GameType.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
@@ -45,3 +47,7 @@ void CameraFollow::Reflect(engine::TypeBuilder<CameraFollow>& type) {
         .Field("rotationSmoothing", &CameraFollow::rotationSmoothing)
         .Field("lookAhead", &CameraFollow::lookAhead);
 }
+
+namespace {
+const Skylark::GameType<CameraFollow> registration("CameraFollow");
+}  // namespace

@@ -1,5 +1,6 @@
 #include "game/presentation/CrossFadeCanvasGroups.h"
 
+#include "game/core/GameType.h"
 #include "game/presentation/Fader.h"
 
 #include "engine/core/GameObject.h"
@@ -34,3 +35,7 @@ void CrossFadeCanvasGroups::Reflect(engine::TypeBuilder<CrossFadeCanvasGroups>& 
         .Field("speed", &CrossFadeCanvasGroups::speed)
         .Method("Activate", &CrossFadeCanvasGroups::Activate);
 }
+
+namespace {
+const Skylark::GameType<CrossFadeCanvasGroups> registration("CrossFadeCanvasGroups");
+}  // namespace

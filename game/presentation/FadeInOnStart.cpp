@@ -1,5 +1,6 @@
 #include "game/presentation/FadeInOnStart.h"
 
+#include "game/core/GameType.h"
 #include "game/core/UIEventsPublisher.h"
 
 #include "engine/ui/Image.h"
@@ -25,3 +26,7 @@ void FadeInOnStart::Reflect(engine::TypeBuilder<FadeInOnStart>& type) {
         .Field("duration", &FadeInOnStart::duration)
         .Method("FadeIn", &FadeInOnStart::FadeIn);
 }
+
+namespace {
+const Skylark::GameType<FadeInOnStart> registration("FadeInOnStart");
+}  // namespace

@@ -1,5 +1,7 @@
 #include "game/presentation/FuelProgressBarCircle.h"
 
+#include "game/core/GameType.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
@@ -18,3 +20,7 @@ void FuelProgressBarCircle::Reflect(engine::TypeBuilder<FuelProgressBarCircle>& 
     ReflectShared(type);
     type.Field("decreaseByScaling", &FuelProgressBarCircle::decreaseByScaling);
 }
+
+namespace {
+const Skylark::GameType<FuelProgressBarCircle> registration("FuelProgressBarCircle");
+}  // namespace

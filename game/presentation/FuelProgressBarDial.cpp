@@ -1,5 +1,7 @@
 #include "game/presentation/FuelProgressBarDial.h"
 
+#include "game/core/GameType.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
@@ -17,3 +19,7 @@ void FuelProgressBarDial::Reflect(engine::TypeBuilder<FuelProgressBarDial>& type
     ReflectShared(type);
     type.Field("dialHand", &FuelProgressBarDial::dialHand);
 }
+
+namespace {
+const Skylark::GameType<FuelProgressBarDial> registration("FuelProgressBarDial");
+}  // namespace

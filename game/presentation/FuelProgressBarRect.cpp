@@ -1,5 +1,7 @@
 #include "game/presentation/FuelProgressBarRect.h"
 
+#include "game/core/GameType.h"
+
 #include "engine/core/GameObject.h"
 
 void FuelProgressBarRect::Start() {
@@ -26,3 +28,7 @@ void FuelProgressBarRect::Reflect(engine::TypeBuilder<FuelProgressBarRect>& type
     type.PrivateField("_slider", &FuelProgressBarRect::_slider)
         .Method("HandleSliderValueChanged", &FuelProgressBarRect::HandleSliderValueChanged);
 }
+
+namespace {
+const Skylark::GameType<FuelProgressBarRect> registration("FuelProgressBarRect");
+}  // namespace

@@ -1,5 +1,6 @@
 #include "game/presentation/MenuFadeInController.h"
 
+#include "game/core/GameType.h"
 #include "game/core/UIEventsPublisher.h"
 #include "game/presentation/Fader.h"
 
@@ -79,3 +80,7 @@ void MenuFadeInController::Reflect(engine::TypeBuilder<MenuFadeInController>& ty
         .Field("gameLogoImage", &MenuFadeInController::gameLogoImage)
         .Field("instructionsImage", &MenuFadeInController::instructionsImage);
 }
+
+namespace {
+const Skylark::GameType<MenuFadeInController> registration("MenuFadeInController");
+}  // namespace

@@ -1,5 +1,6 @@
 #include "game/presentation/MenuFadeOutController.h"
 
+#include "game/core/GameType.h"
 #include "game/core/UIEventsPublisher.h"
 #include "game/presentation/Fader.h"
 
@@ -33,3 +34,7 @@ void MenuFadeOutController::Reflect(engine::TypeBuilder<MenuFadeOutController>& 
         .Field("instructionsImage", &MenuFadeOutController::instructionsImage)
         .Method("FadeOut", &MenuFadeOutController::FadeOut);
 }
+
+namespace {
+const Skylark::GameType<MenuFadeOutController> registration("MenuFadeOutController");
+}  // namespace

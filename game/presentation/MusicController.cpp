@@ -1,5 +1,6 @@
 #include "game/presentation/MusicController.h"
 
+#include "game/core/GameType.h"
 #include "game/core/UIEventsPublisher.h"
 #include "game/level/RevivePermissionProvider.h"
 #include "game/level/TakeOffPublisher.h"
@@ -135,3 +136,7 @@ void MusicController::Reflect(engine::TypeBuilder<MusicController>& type) {
         .Method("UnPause", &MusicController::UnPause)
         .Method("StartGameplayCore", &MusicController::StartGameplayCore);
 }
+
+namespace {
+const Skylark::GameType<MusicController> registration("MusicController");
+}  // namespace

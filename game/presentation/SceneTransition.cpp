@@ -1,5 +1,7 @@
 #include "game/presentation/SceneTransition.h"
 
+#include "game/core/GameType.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/ui/ScreenFade.h"
@@ -25,3 +27,7 @@ void SceneTransition::Reflect(engine::TypeBuilder<SceneTransition>& type) {
         .Field("sndStart", &SceneTransition::sndStart)
         .Method("PerformTransition", &SceneTransition::PerformTransition);
 }
+
+namespace {
+const Skylark::GameType<SceneTransition> registration("SceneTransition");
+}  // namespace

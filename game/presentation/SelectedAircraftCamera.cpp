@@ -1,5 +1,6 @@
 #include "game/presentation/SelectedAircraftCamera.h"
 
+#include "game/core/GameType.h"
 #include "game/core/Tags.h"
 #include "game/presentation/CameraFollow.h"
 
@@ -21,5 +22,9 @@ void SelectedAircraftCamera::Update() {
 void SelectedAircraftCamera::Reflect(engine::TypeBuilder<SelectedAircraftCamera>& type) {
     type.PrivateField("_follow", &SelectedAircraftCamera::_follow);
 }
+
+namespace {
+const GameType<SelectedAircraftCamera> registration("SelectedAircraftCamera");
+}  // namespace
 
 }  // namespace Skylark

@@ -1,5 +1,6 @@
 #include "game/presentation/SfxController.h"
 
+#include "game/core/GameType.h"
 #include "game/level/FuelController.h"
 #include "game/level/RevivePermissionProvider.h"
 
@@ -45,3 +46,7 @@ void SfxController::Reflect(engine::TypeBuilder<SfxController>& type) {
         .Field("levelFailSound", &SfxController::levelFailSound)
         .Field("userRevivedSound", &SfxController::userRevivedSound);
 }
+
+namespace {
+const Skylark::GameType<SfxController> registration("SfxController");
+}  // namespace

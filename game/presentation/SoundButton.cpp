@@ -1,5 +1,7 @@
 #include "game/presentation/SoundButton.h"
 
+#include "game/core/GameType.h"
+
 #include "engine/audio/AudioListener.h"
 
 void SoundButton::TurnOff() {
@@ -13,3 +15,7 @@ void SoundButton::TurnOn() {
 void SoundButton::Reflect(engine::TypeBuilder<SoundButton>& type) {
     type.Method("TurnOff", &SoundButton::TurnOff).Method("TurnOn", &SoundButton::TurnOn);
 }
+
+namespace {
+const Skylark::GameType<SoundButton> registration("SoundButton");
+}  // namespace

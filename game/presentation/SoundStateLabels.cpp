@@ -1,5 +1,7 @@
 #include "game/presentation/SoundStateLabels.h"
 
+#include "game/core/GameType.h"
+
 #include "engine/audio/AudioListener.h"
 #include "engine/ui/Text.h"
 
@@ -15,3 +17,7 @@ void SoundStateLabels::Reflect(engine::TypeBuilder<SoundStateLabels>& type) {
         .Field("activeColor", &SoundStateLabels::activeColor)
         .Field("idleColor", &SoundStateLabels::idleColor);
 }
+
+namespace {
+const Skylark::GameType<SoundStateLabels> registration("SoundStateLabels");
+}  // namespace

@@ -1,5 +1,7 @@
 #include "game/services/LeaderboardPanel.h"
 
+#include "game/core/GameType.h"
+
 #include "engine/platform/Platform.h"
 #include "engine/ui/Text.h"
 
@@ -31,3 +33,7 @@ void LeaderboardPanel::Reflect(engine::TypeBuilder<LeaderboardPanel>& type) {
         .Field("rows", &LeaderboardPanel::rows)
         .Method("Close", &LeaderboardPanel::Close);
 }
+
+namespace {
+const Skylark::GameType<LeaderboardPanel> registration("LeaderboardPanel");
+}  // namespace

@@ -1,5 +1,6 @@
 #include "game/services/LoadFirstScene.h"
 
+#include "game/core/GameType.h"
 #include "game/core/MainManager.h"
 
 #include "engine/core/SceneManager.h"
@@ -9,3 +10,7 @@ void LoadFirstScene::Start() {
     MainManager::Instance();
     engine::SceneManager::LoadScene(buildIndex);
 }
+
+namespace {
+const Skylark::GameType<LoadFirstScene> registration("LoadFirstScene");
+}  // namespace

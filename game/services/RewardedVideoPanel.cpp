@@ -1,5 +1,7 @@
 #include "game/services/RewardedVideoPanel.h"
 
+#include "game/core/GameType.h"
+
 #include "engine/platform/Platform.h"
 #include "engine/platform/RewardedVideoSession.h"
 #include "engine/ui/Text.h"
@@ -30,3 +32,7 @@ void RewardedVideoPanel::Reflect(engine::TypeBuilder<RewardedVideoPanel>& type) 
         .Field("countdownText", &RewardedVideoPanel::countdownText)
         .Method("Close", &RewardedVideoPanel::Close);
 }
+
+namespace {
+const Skylark::GameType<RewardedVideoPanel> registration("RewardedVideoPanel");
+}  // namespace

@@ -1,5 +1,6 @@
 #include "game/services/TarnAdManager.h"
 
+#include "game/core/GameType.h"
 #include "game/core/MainManager.h"
 
 #include "engine/core/Log.h"
@@ -52,3 +53,7 @@ void TarnAdManager::Reflect(engine::TypeBuilder<TarnAdManager>& type) {
         .PrivateField("lastAudioVolume", &TarnAdManager::lastAudioVolume)
         .Method("ShowNextRewardedAd", &TarnAdManager::ShowNextRewardedAd);
 }
+
+namespace {
+const Skylark::GameType<TarnAdManager> registration("TarnAdManager");
+}  // namespace

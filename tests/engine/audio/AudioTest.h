@@ -7,8 +7,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
-#include "engine/audio/ClipLibrary.h"
-#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/backend/NullAudioBackend.h"
+#include "engine/audio/synth/ClipLibrary.h"
 #include "engine/core/GameObject.h"
 #include "tests/support/EngineTest.h"
 

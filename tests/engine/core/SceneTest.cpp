@@ -4,7 +4,7 @@
 #include "tests/support/EngineTest.h"
 
 #include "engine/core/Instantiate.h"
-#include "engine/core/SceneBuilder.h"
+#include "engine/core/internal/SceneBuilder.h"
 
 #include <gmock/gmock.h>
 

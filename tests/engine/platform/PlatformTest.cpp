@@ -1,12 +1,12 @@
 // The platform aggregate: services made for each mode, the installed platform the game
 // reaches, and the fallback when none is installed.
 
-#include "engine/platform/DesktopAdMediation.h"
-#include "engine/platform/HeadlessAdMediation.h"
-#include "engine/platform/HeadlessGamesService.h"
-#include "engine/platform/LocalGamesService.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformSettings.h"
+#include "engine/platform/backend/DesktopAdMediation.h"
+#include "engine/platform/backend/HeadlessAdMediation.h"
+#include "engine/platform/backend/HeadlessGamesService.h"
+#include "engine/platform/backend/LocalGamesService.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;

@@ -2,10 +2,10 @@
 // shapes, patterns and see-through discs.
 
 #include "engine/core/Instantiate.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelRenderer.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/art/Mesh.h"
 #include "tests/engine/render/RenderFixture.h"
 
 #include <algorithm>

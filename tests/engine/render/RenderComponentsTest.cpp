@@ -5,12 +5,12 @@
 #include "engine/render/Bloom.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorCorrection.h"
-#include "engine/render/GlRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NoiseAndScratches.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Terrain.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/render/backend/GlRenderer.h"
 #include "tests/support/EngineTest.h"
 
 #include <gmock/gmock.h>

@@ -4,8 +4,8 @@
 
 #include "app/Window.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GlRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/backend/GlRenderer.h"
 #include "tests/support/EngineTest.h"
 
 #include <memory>

@@ -1,10 +1,10 @@
 // Height-field terrain: heights where the triangles are, colour bands, content errors, and
 // what a camera sees of it.
 
-#include "engine/render/GlMeshPass.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Terrain.h"
+#include "engine/render/art/Mesh.h"
+#include "engine/render/backend/GlMeshPass.h"
 #include "tests/engine/render/RenderFixture.h"
 
 #include <array>

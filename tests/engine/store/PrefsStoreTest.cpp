@@ -1,8 +1,8 @@
 // The player's data store: values, what reaches the file and when, and damaged files.
 
-#include "engine/store/Database.h"
 #include "engine/store/PrefsStore.h"
 #include "engine/store/StoreError.h"
+#include "engine/store/backend/Database.h"
 #include "tests/support/EngineTest.h"
 
 #include <gmock/gmock.h>

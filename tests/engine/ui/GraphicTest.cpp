@@ -4,7 +4,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/ui/internal/UiDrawList.h"
 #include "tests/engine/ui/UiFixture.h"
 
 #include <gmock/gmock.h>

@@ -5,7 +5,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/ui/internal/UiDrawList.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using namespace engine;

@@ -1,6 +1,6 @@
 // The flight model step by step, on a real rigid body in the physics world.
 
-#include "tests/game/GameTest.h"
+#include "tests/support/GameTest.h"
 
 #include "game/aircraft/AeroplaneController.h"
 #include "game/core/MainManager.h"

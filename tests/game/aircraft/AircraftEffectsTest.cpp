@@ -1,7 +1,7 @@
 // The aircraft's dressing: the propeller spinning with the throttle, and the world's colours
 // fading in after take-off.
 
-#include "tests/game/GameTest.h"
+#include "tests/support/GameTest.h"
 
 #include "game/aircraft/AeroplaneController.h"
 #include "game/aircraft/SaturationController.h"

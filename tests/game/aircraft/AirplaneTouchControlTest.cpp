@@ -2,7 +2,7 @@
 // full deflection just past maxHandleDistance, the knob held at that distance, the upward drag
 // read as negative, the release back to exactly zero, and the axes it owns while enabled.
 
-#include "tests/game/GameTest.h"
+#include "tests/support/GameTest.h"
 
 #include "game/aircraft/AirplaneTouchControl.h"
 

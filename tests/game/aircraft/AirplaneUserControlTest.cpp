@@ -2,7 +2,7 @@
 // so the flight model receives corrections towards them; brakes, inverse pitch and mouse
 // steering; and the soft start without aerodynamic correction.
 
-#include "tests/game/GameTest.h"
+#include "tests/support/GameTest.h"
 
 #include "game/aircraft/AeroplaneController.h"
 #include "game/aircraft/AirplaneUserControl.h"

@@ -2,7 +2,7 @@
 // older version, the strict reading of stored values, the save at every write and the tilt
 // announcements.
 
-#include "tests/game/GameTest.h"
+#include "tests/support/GameTest.h"
 
 #include "game/aircraft/ControlsPrefs.h"
 

@@ -1,7 +1,7 @@
 // The settings screen: the stored choices shown on its toggles, what each handler stores, and a
 // tilt toggle that swaps an open flight screen's controls at once.
 
-#include "tests/game/GameTest.h"
+#include "tests/support/GameTest.h"
 
 #include "game/aircraft/ControlsPrefs.h"
 #include "game/aircraft/ControlsSetting.h"

@@ -2,7 +2,7 @@
 // the first of them that went down being enough, and nothing while the button is not
 // interactable.
 
-#include "tests/game/GameTest.h"
+#include "tests/support/GameTest.h"
 
 #include "game/aircraft/KeyButton.h"
 

@@ -1,7 +1,7 @@
 // Content for one kind of play: in this touch-screen build, content marked for touch play is
 // shown and content marked for keyboard play hidden, objects, children and components alike.
 
-#include "tests/game/GameTest.h"
+#include "tests/support/GameTest.h"
 
 #include "game/aircraft/MobileInputDependentContent.h"
 

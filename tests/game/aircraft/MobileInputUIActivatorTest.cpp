@@ -2,7 +2,7 @@
 // keeps the shared axis names with the shown set, the swap on a tilt change and the swap
 // again on Play.
 
-#include "tests/game/GameTest.h"
+#include "tests/support/GameTest.h"
 
 #include "game/aircraft/AirplaneTouchControl.h"
 #include "game/aircraft/ControlsPrefs.h"

@@ -1,7 +1,7 @@
 // Tilt calibration: after Play (delayed) and after a resume (at once), only while tilt steering
 // is chosen; the popup while the player holds still; the held attitude reading 0 afterwards.
 
-#include "tests/game/GameTest.h"
+#include "tests/support/GameTest.h"
 
 #include "game/aircraft/ControlsPrefs.h"
 #include "game/aircraft/TiltInputCalibration.h"

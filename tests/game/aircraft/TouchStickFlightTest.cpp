@@ -1,7 +1,7 @@
 // The test level flown with the on-screen stick from an input script: a drag to the right banks
 // the aircraft right, and letting go levels its wings again.
 
-#include "tests/game/GameTest.h"
+#include "tests/support/GameTest.h"
 
 #include "game/aircraft/AeroplaneController.h"
 

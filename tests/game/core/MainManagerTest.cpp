@@ -1,7 +1,7 @@
 // The game state hub: one per run, its start-up (language, advertisements, sign-in), the level
 // flag reset and the rewarded-video hand-off.
 
-#include "tests/game/GameTest.h"
+#include "tests/support/GameTest.h"
 
 #include "game/core/MainManager.h"
 #include "game/services/TarnAdManager.h"

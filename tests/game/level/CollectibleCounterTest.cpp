@@ -1,6 +1,6 @@
 // The HUD's count of collected pickups.
 
-#include "tests/game/GameTest.h"
+#include "tests/support/GameTest.h"
 
 #include "game/level/CollectibleCounter.h"
 

@@ -1,7 +1,7 @@
 // A pickup's collectible: hiding, the collection sound, disposal once it is over, restoring,
 // its notifications, and the pickup trigger that sets it off.
 
-#include "tests/game/GameTest.h"
+#include "tests/support/GameTest.h"
 
 #include "game/level/Collectible.h"
 #include "game/level/CollectibleCounter.h"

@@ -1,6 +1,6 @@
 // Crashes, hits and the level's bounds: lost lives, resets, sounds and screen effects.
 
-#include "tests/game/GameTest.h"
+#include "tests/support/GameTest.h"
 
 #include "game/aircraft/AirplaneTrails.h"
 #include "game/aircraft/TrailsOnTakeOff.h"

@@ -1,7 +1,7 @@
 // The fuel model through the frame loop: burning from take-off, the low-fuel latch, both
 // failure causes, pickups and both revive paths.
 
-#include "tests/game/GameTest.h"
+#include "tests/support/GameTest.h"
 
 #include "game/core/MainManager.h"
 #include "game/level/FuelController.h"

@@ -4,7 +4,7 @@
 // the end popup, the pause controller and its panel, the five aircraft and the pickups a test
 // asks for.
 
-#include "tests/game/GameTest.h"
+#include "tests/support/GameTest.h"
 
 #include "game/core/MainManager.h"
 #include "game/level/GameProgressTracker.h"

@@ -1,6 +1,6 @@
 // A pickup burst rescaled to the world scale its object has now.
 
-#include "tests/game/GameTest.h"
+#include "tests/support/GameTest.h"
 
 #include "game/level/ParticleScaler.h"
 

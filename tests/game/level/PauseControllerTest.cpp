@@ -2,7 +2,7 @@
 // through the hub, the controller kept off over the start menu until the level starts, and the
 // restart from the pause panel.
 
-#include "tests/game/GameTest.h"
+#include "tests/support/GameTest.h"
 
 #include "game/core/MainManager.h"
 #include "game/core/UIEventsPublisher.h"

@@ -1,7 +1,7 @@
 // Level start and take-off: the announcement 1 s after the detector starts, platform contacts,
 // delayed activation, and the level starter.
 
-#include "tests/game/GameTest.h"
+#include "tests/support/GameTest.h"
 
 #include "game/core/Tags.h"
 #include "game/core/UIEventsPublisher.h"

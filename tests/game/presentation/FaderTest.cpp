@@ -2,7 +2,7 @@
 // completion, the game paused, a fade taken over by a newer one, and the screen switched off
 // under the button that started the cross-fade.
 
-#include "tests/game/GameTest.h"
+#include "tests/support/GameTest.h"
 
 #include "game/presentation/CrossFadeCanvasGroups.h"
 #include "game/presentation/Fader.h"

@@ -2,7 +2,7 @@
 // image blending away as the fuel drops, the low-fuel blink and its phase over a pause, the
 // fades on pause, resume, empty fuel and revive, and each gauge's own way of showing the level.
 
-#include "tests/game/GameTest.h"
+#include "tests/support/GameTest.h"
 
 #include "game/level/FuelController.h"
 #include "game/level/PauseController.h"

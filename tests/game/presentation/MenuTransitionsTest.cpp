@@ -3,7 +3,7 @@
 // its screen, the image that fades in on Play, the scene change through a colour fade, and the
 // Play subscriptions of the menu components over restarts.
 
-#include "tests/game/GameTest.h"
+#include "tests/support/GameTest.h"
 
 #include "game/core/UIEventsPublisher.h"
 #include "game/level/StartLevelController.h"

@@ -2,8 +2,8 @@
 // time): the menu and gameplay tracks over Play, take-off, a revive and the pause; the level's
 // one-shot sounds; the click of buttons and toggles and the mute buttons.
 
-#include "tests/game/GameTest.h"
 #include "tests/game/presentation/SoundScene.h"
+#include "tests/support/GameTest.h"
 
 #include "game/core/MainManager.h"
 #include "game/core/UIEventsPublisher.h"
@@ -16,7 +16,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/ClipLibrary.h"
+#include "engine/audio/synth/ClipLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"

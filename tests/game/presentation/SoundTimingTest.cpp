@@ -3,8 +3,8 @@
 // script of moves on the real frame loop (silent backend, playback in real time), then the state
 // both tracks are left in.
 
-#include "tests/game/GameTest.h"
 #include "tests/game/presentation/SoundScene.h"
+#include "tests/support/GameTest.h"
 
 #include "game/core/UIEventsPublisher.h"
 #include "game/level/RevivePermissionProvider.h"

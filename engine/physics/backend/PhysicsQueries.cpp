@@ -1,0 +1,298 @@
+// Ray casts and sphere overlaps against the physics world, and the static Physics calls that
+// ask the current one.
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/backend/PhysicsBackend.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+PhysicsWorld::Impl* CurrentImpl() {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    return world ? &world->impl() : nullptr;
+}
+
+uint32_t LayerBit(const Collider& collider) {
+    return 1u << collider.record()->key.layer;
+}
+
+// The closest hit along a ray among the broadphase's candidates, passing over triggers (unless
+// asked), layers outside the mask and the body cast from. Boxes, spheres and capsules are hit
+// exactly; meshes and terrain by Bullet's own ray test. A body's parts count by their own
+// layers.
+class ClosestHit final : public btBroadphaseRayCallback {
+public:
+    ClosestHit(const btVector3& from, const btVector3& unit, float reach, uint32_t mask,
+               bool triggers, const Actor* ignore)
+        : from_(from),
+          unit_(unit),
+          reach_(reach),
+          best_(reach),
+          mask_(mask),
+          triggers_(triggers),
+          ignore_(ignore) {
+        for (int axis = 0; axis < 3; ++axis) {
+            m_rayDirectionInverse[axis] = unit[axis] == 0 ? BT_LARGE_FLOAT : 1 / unit[axis];
+            m_signs[axis] = m_rayDirectionInverse[axis] < 0;
+        }
+        m_lambda_max = reach;
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const Actor* actor = ActorOf(object);
+        if (!actor || (actor->layerBits & mask_) == 0) return true;
+        if (actor->kind == Actor::Kind::Trigger && !triggers_) return true;
+        if (ignore_ && actor->body && actor->body == ignore_->body) return true;
+        if (actor->kind != Actor::Kind::Body) {
+            Consider(actor->ColliderAt(-1), *object->getCollisionShape(),
+                     object->getWorldTransform(), *object);
+            return true;
+        }
+        const auto* body = static_cast<const BodyRecord*>(actor);
+        for (size_t i = 0; i < body->solids.size(); ++i) {
+            const ColliderRecord& part = *body->solids[i];
+            if (LayerBit(*part.owner) & mask_)
+                Consider(part.owner, *part.shape, object->getWorldTransform() * body->PartPose(i),
+                         *object);
+        }
+        return true;
+    }
+
+    Collider* collider() const { return collider_; }
+    float distance() const { return best_; }
+    btVector3 normal() const { return normal_; }
+
+private:
+    void Consider(Collider* collider, const btCollisionShape& shape, const btTransform& pose,
+                  btCollisionObject& object) {
+        float distance = 0;
+        btVector3 normal(0, 1, 0);
+        bool decided = false;
+        bool hit = RayHitsShape(from_, unit_, best_, shape, pose, distance, normal, decided);
+        if (!decided) hit = BulletRay(object, distance, normal);
+        if (hit && collider && distance < best_) {
+            best_ = distance;
+            collider_ = collider;
+            normal_ = normal;
+        }
+    }
+
+    bool BulletRay(btCollisionObject& object, float& distance, btVector3& normal) const {
+        btVector3 to = from_ + unit_ * reach_;
+        btCollisionWorld::ClosestRayResultCallback result(from_, to);
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from_),
+                                        btTransform(btQuaternion::getIdentity(), to), &object,
+                                        object.getCollisionShape(), object.getWorldTransform(),
+                                        result);
+        if (!result.hasHit()) return false;
+        distance = result.m_closestHitFraction * reach_;
+        normal = result.m_hitNormalWorld;
+        return true;
+    }
+
+    btVector3 from_;
+    btVector3 unit_;
+    float reach_;
+    float best_;
+    uint32_t mask_;
+    bool triggers_;
+    const Actor* ignore_;
+    Collider* collider_ = nullptr;
+    btVector3 normal_{0, 1, 0};
+};
+
+// How far along the ray (from its origin) it leaves the box; false when it misses the box.
+bool ExitDistance(const btVector3& origin, const btVector3& direction, const btVector3& low,
+                  const btVector3& high, float& exit) {
+    float enter = 0;
+    exit = Physics::Infinity;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(direction[axis]) < 1e-12f) {
+            if (origin[axis] < low[axis] || origin[axis] > high[axis]) return false;
+            continue;
+        }
+        float t1 = (low[axis] - origin[axis]) / direction[axis];
+        float t2 = (high[axis] - origin[axis]) / direction[axis];
+        enter = std::max(enter, std::min(t1, t2));
+        exit = std::min(exit, std::max(t1, t2));
+    }
+    return enter <= exit;
+}
+
+// Every collider reached by a sphere, from the broadphase's candidates.
+class SphereGather final : public btBroadphaseAabbCallback {
+public:
+    SphereGather(PhysicsWorld::Impl& world, const btVector3& center, float radius, uint32_t mask,
+                 bool triggers, std::vector<Collider*>& results)
+        : world_(world),
+          center_(center),
+          radius_(radius),
+          mask_(mask),
+          triggers_(triggers),
+          results_(results) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const Actor* actor = ActorOf(object);
+        if (!actor || (actor->layerBits & mask_) == 0) return true;
+        if (actor->kind == Actor::Kind::Trigger && !triggers_) return true;
+        if (actor->kind != Actor::Kind::Body) {
+            Collider* collider = actor->ColliderAt(-1);
+            if (Touches(*object, *object->getCollisionShape(), object->getWorldTransform()))
+                results_.push_back(collider);
+            return true;
+        }
+        const auto* body = static_cast<const BodyRecord*>(actor);
+        for (size_t i = 0; i < body->solids.size(); ++i) {
+            const ColliderRecord& part = *body->solids[i];
+            if (!(LayerBit(*part.owner) & mask_)) continue;
+            btTransform pose = object->getWorldTransform() * body->PartPose(i);
+            if (Touches(*object, *part.shape, pose)) results_.push_back(part.owner);
+        }
+        return true;
+    }
+
+private:
+    bool Touches(btCollisionObject& object, const btCollisionShape& shape,
+                 const btTransform& pose) {
+        bool decided = false;
+        bool touches = SphereTouchesShape(center_, radius_, shape, pose, decided);
+        return decided ? touches : ProbeTouches(object);
+    }
+
+    // Meshes and terrain: Bullet's own contact test against a probe sphere.
+    bool ProbeTouches(btCollisionObject& object) {
+        struct AnyContact : btCollisionWorld::ContactResultCallback {
+            bool found = false;
+            btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int,
+                                     int, const btCollisionObjectWrapper*, int, int) override {
+                if (point.getDistance() <= 0) found = true;
+                return 0;
+            }
+        };
+        btSphereShape probeShape(radius_);
+        btCollisionObject probe;
+        probe.setCollisionShape(&probeShape);
+        probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), center_));
+        AnyContact contact;
+        world_.world.contactPairTest(&probe, &object, contact);
+        return contact.found;
+    }
+
+    PhysicsWorld::Impl& world_;
+    btVector3 center_;
+    float radius_;
+    uint32_t mask_;
+    bool triggers_;
+    std::vector<Collider*>& results_;
+};
+
+}  // namespace
+
+GameObject* RaycastHit::gameObject() const {
+    return collider ? &collider->gameObject() : nullptr;
+}
+
+bool PhysicsWorld::Impl::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                 uint32_t layerMask, QueryTriggers triggers, const Actor* ignore,
+                                 RaycastHit* hit) {
+    float length = glm::length(direction);
+    if (!(length > 0) || !(maxDistance > 0) || std::isnan(maxDistance)) return false;
+    Flush();
+    btVector3 from = ToBullet(origin);
+    btVector3 unit = ToBullet(direction / length);
+    // An endless ray ends where the world does, which keeps the hit distance precise.
+    btVector3 low, high;
+    broadphase.getBroadphaseAabb(low, high);
+    float exit = 0;
+    if (!ExitDistance(from, unit, low - btVector3(1, 1, 1), high + btVector3(1, 1, 1), exit))
+        return false;
+    float reach = std::min(maxDistance, exit);
+    ClosestHit result(from, unit, reach, layerMask, triggers == QueryTriggers::Collide, ignore);
+    broadphase.rayTest(from, from + unit * reach, result);
+    if (!result.collider()) return false;
+    if (hit) {
+        Collider& collider = *result.collider();
+        hit->distance = result.distance();
+        hit->point = origin + ToVector(unit) * hit->distance;
+        hit->normal = ToVector(result.normal().normalized());
+        hit->collider = &collider;
+        hit->rigidbody = collider.record()->body ? collider.record()->body->owner : nullptr;
+        hit->transform = hit->rigidbody ? &hit->rigidbody->transform() : &collider.transform();
+    }
+    return true;
+}
+
+int PhysicsWorld::Impl::OverlapSphere(const Vector3& center, float radius, uint32_t layerMask,
+                                      QueryTriggers triggers, std::vector<Collider*>& results) {
+    results.clear();
+    if (!(radius >= 0)) return 0;
+    Flush();
+    btVector3 middle = ToBullet(center);
+    btVector3 reach(radius, radius, radius);
+    SphereGather gather(*this, middle, radius, layerMask, triggers == QueryTriggers::Collide,
+                        results);
+    broadphase.aabbTest(middle - reach, middle + reach, gather);
+    return static_cast<int>(results.size());
+}
+
+// --- As the game asks ---
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                      float maxDistance, int layerMask, QueryTriggers triggers) {
+    PhysicsWorld::Impl* world = CurrentImpl();
+    return world && world->Raycast(origin, direction, maxDistance, static_cast<uint32_t>(layerMask),
+                                   triggers, nullptr, &hit);
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                      int layerMask, QueryTriggers triggers) {
+    PhysicsWorld::Impl* world = CurrentImpl();
+    return world && world->Raycast(origin, direction, maxDistance, static_cast<uint32_t>(layerMask),
+                                   triggers, nullptr, nullptr);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask,
+                                              QueryTriggers triggers) {
+    std::vector<Collider*> found;
+    OverlapSphereNonAlloc(center, radius, found, layerMask, triggers);
+    return found;
+}
+
+int Physics::OverlapSphereNonAlloc(const Vector3& center, float radius,
+                                   std::vector<Collider*>& results, int layerMask,
+                                   QueryTriggers triggers) {
+    results.clear();
+    PhysicsWorld::Impl* world = CurrentImpl();
+    if (!world) return 0;
+    return world->OverlapSphere(center, radius, static_cast<uint32_t>(layerMask), triggers,
+                                results);
+}
+
+void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (PhysicsWorld* world = PhysicsWorld::Current())
+        world->IgnoreLayerCollision(layerA, layerB, ignore);
+}
+
+bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    return world && world->GetIgnoreLayerCollision(layerA, layerB);
+}
+
+Vector3 Physics::gravity() {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    return world ? world->gravity() : Vector3{0, -9.81f, 0};
+}
+
+void Physics::SetGravity(const Vector3& acceleration) {
+    if (PhysicsWorld* world = PhysicsWorld::Current()) world->SetGravity(acceleration);
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// The game as the program sees it: everything app/ asks of game/ goes through here.
+
+#include "engine/core/Ref.h"
+
+#include <vector>
+
+namespace engine {
+class TypeRegistry;
+}
+
+namespace Skylark {
+
+class DemoPilot;
+
+// Registers every component type of the game, each stated beside its class (game/core/GameType.h).
+// Call it after the engine's own types are registered: game classes may derive from them.
+void RegisterGameTypes(engine::TypeRegistry& types);
+
+// The demo run: the demo pilot sits, switched off, in every level. Once the first scene is
+// loaded, the demo switches on the pilots it holds; the demo is over once one of them has
+// reported the end of its flight.
+class Demo {
+public:
+    void SwitchOnPilots();
+    bool Finished() const;
+
+private:
+    std::vector<engine::Ref<DemoPilot>> pilots_;
+};
+
+// The player switched away from the window: a level under way pauses itself.
+void PauseOnFocusLoss();
+
+}  // namespace Skylark
