@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace engine {
 
@@ -20,7 +21,7 @@ class Database;
 class Statement;
 
 class PrefsStore {
-  public:
+public:
     // A store kept in process memory only: Save() keeps nothing past the process.
     PrefsStore();
     // The store in `path`, its folders created. A damaged file is moved aside and the store
@@ -42,13 +43,26 @@ class PrefsStore {
     // whether they were written.
     bool Save();
 
+    // --- Values the device's own services keep (the consent form's answer) ---
+    // Apart from the player's keys: DeleteAll() leaves them, and each is on the disk when its
+    // Set returns (a failed write is logged and the value kept for this run). A value of the
+    // other kind reads as the default.
+    int32_t GetDeviceInt(std::string_view key, int32_t defaultValue = 0) const;
+    std::string GetDeviceString(std::string_view key, std::string_view defaultValue = {}) const;
+    void SetDeviceInt(std::string_view key, int32_t value);
+    void SetDeviceString(std::string_view key, std::string_view value);
+
     bool hasUnsavedChanges() const { return cleared_ || !pending_.empty(); }
     // Empty for a store in memory.
     const std::filesystem::path& path() const { return path_; }
 
-  private:
+private:
+    using DeviceValue = std::variant<int32_t, std::string>;
+
     void Load();
+    void LoadDeviceValues();
     void WriteChanges();
+    void SetDeviceValue(std::string_view key, DeviceValue value);
 
     std::filesystem::path path_;
     std::unique_ptr<Database> database_;
@@ -56,6 +70,7 @@ class PrefsStore {
     // Changes since the last save: a value to write, or nothing for a key deleted.
     std::map<std::string, std::optional<int32_t>, std::less<>> pending_;
     bool cleared_ = false;  // DeleteAll() since the last save
+    std::map<std::string, DeviceValue, std::less<>> deviceValues_;
 };
 
 }  // namespace engine
