@@ -141,6 +141,40 @@ TEST_F(LifecycleTest, WhatWasAskedToGoCanGoWithItsSceneBeforeTheFrameEnds) {
                                                        "C.OnDestroy"));
 }
 
+TEST_F(LifecycleTest, AComponentThatNeverAwokeGoesWithoutItsHooks) {
+    GameObject* object = Create();
+    object->SetActive(false);
+    object->AddComponent<Recorder>();
+    Destroy(object);
+    Step(2);
+    EXPECT_TRUE(entries.empty());
+}
+
+// Switches another component on from its own Start.
+class Enabler : public Behaviour {
+public:
+    void Start() override {
+        journal->push_back("Enabler.Start");
+        target->SetEnabled(true);
+    }
+    Recorder* target = nullptr;
+};
+
+TEST_F(LifecycleTest, AComponentSwitchedOnDuringAStartStartsInTheSamePass) {
+    // Off since before its object was first active, it waits for no Start.
+    GameObject* waiting = Create("Waiting");
+    waiting->SetActive(false);
+    auto* late = waiting->AddComponent<Recorder>();
+    late->label = "B";
+    late->SetEnabled(false);
+    waiting->SetActive(true);
+    Create("Enabler")->AddComponent<Enabler>()->target = late;
+    entries.clear();
+    Step(1, 0.02);
+    EXPECT_THAT(entries, ElementsAre("Enabler.Start", "B.OnEnable", "B.Start", "B.FixedUpdate",
+                                     "B.Update", "B.LateUpdate"));
+}
+
 // A component switched off before its first frame, and on again frames later: it starts then,
 // once, before its first Update, however often it was switched off and on meanwhile.
 struct LateStartCase {
