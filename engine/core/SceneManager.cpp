@@ -30,6 +30,10 @@ int SceneManager::sceneCountInBuildSettings() {
     return static_cast<int>(Engine::Current().scenes().content().scenes().size());
 }
 
+bool SceneManager::IsInBuildList(std::string_view name) {
+    return Engine::Current().scenes().content().BuildIndexOf(std::string(name)) >= 0;
+}
+
 std::shared_ptr<AsyncOperation> SceneManager::RequestLoad(std::string_view name) {
     auto operation = std::make_shared<AsyncOperation>();
     if (content_.BuildIndexOf(std::string(name)) < 0) {

@@ -45,6 +45,8 @@ public:
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
     static const Scene& GetActiveScene();
     static int sceneCountInBuildSettings();
+    // Whether the build list has a scene of this name (a build may leave a scene out).
+    static bool IsInBuildList(std::string_view name);
 
     std::shared_ptr<AsyncOperation> RequestLoad(std::string_view name);
     std::shared_ptr<AsyncOperation> RequestLoad(int buildIndex);

@@ -5,11 +5,13 @@
 #include "engine/render/backend/EnabledList.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
 void Camera::Reflect(TypeBuilder<Camera>& type) {
     type.Field("fieldOfView", &Camera::fieldOfView)
+        .Field("minimumHorizontalFieldOfView", &Camera::minimumHorizontalFieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)
         .EnumField("clearFlags", &Camera::clearFlags,
@@ -46,7 +48,7 @@ glm::mat4 Camera::ViewMatrix() const {
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
     // Guard against settings that would make the matrix singular.
-    float fov = std::clamp(fieldOfView, 0.01f, 179.0f);
+    float fov = std::clamp(VerticalFieldOfView(aspect), 0.01f, 179.0f);
     float nearPlane = std::max(nearClipPlane, 0.001f);
     float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
     return glm::perspectiveLH_NO(fov * Mathf::Deg2Rad, std::max(aspect, 1e-4f), nearPlane,
@@ -88,6 +90,13 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& worldPoint) const {
     Vector2 ndc{clip.x / w, clip.y / w};
     return {viewport.x + (ndc.x + 1.0f) * 0.5f * viewport.z,
             viewport.y + (ndc.y + 1.0f) * 0.5f * viewport.w, inCamera.z};
+}
+
+float Camera::VerticalFieldOfView(float aspect) const {
+    if (!(minimumHorizontalFieldOfView > 0)) return fieldOfView;
+    float across = std::min(minimumHorizontalFieldOfView, 179.0f) * 0.5f * Mathf::Deg2Rad;
+    float needed = 2.0f * std::atan(std::tan(across) / std::max(aspect, 1e-4f)) * Mathf::Rad2Deg;
+    return std::max(fieldOfView, needed);
 }
 
 EnabledList<Camera>& Camera::enabledList() {

@@ -24,6 +24,9 @@ enum class CameraClearFlags {
 class Camera : public Behaviour {
 public:
     float fieldOfView = 60.0f;  // vertical, in degrees
+    // On a screen too narrow to show this much across (degrees; 0: no such limit) the view
+    // widens upward and downward until it does: an upright phone still sees a whole aircraft.
+    float minimumHorizontalFieldOfView = 0.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
@@ -46,6 +49,8 @@ public:
     glm::mat4 ViewMatrix() const;
     // Camera space (+Z forward) to clip space, for a viewport of this width / height.
     glm::mat4 ProjectionMatrix(float aspect) const;
+    // The vertical field of view drawn for a viewport of this width / height.
+    float VerticalFieldOfView(float aspect) const;
 
     // Screen points are in pixels from the bottom left of the whole screen, as the pointer's
     // positions are; the camera sees through its own `rect` of it.

@@ -284,6 +284,33 @@ TEST_F(RenderTest, KeepsTheViewportsAspect) {
     EXPECT_NEAR(across, down, 2);
 }
 
+// A camera that keeps a minimum view across widens its view up and down on a narrow screen and
+// leaves a wide one alone; what it draws follows (a cube seen face on keeps its width on the
+// screen in a window turned upright).
+TEST_F(RenderTest, AMinimumViewAcrossWidensANarrowScreensView) {
+    Camera* camera = AddCamera();
+    camera->minimumHorizontalFieldOfView = 50;
+    EXPECT_EQ(camera->VerticalFieldOfView(16.0f / 9.0f), 60) << "already wider than 50 across";
+    float upright = camera->VerticalFieldOfView(9.0f / 16.0f);
+    float across = 2 * std::atan(std::tan(upright * 0.5f * Mathf::Deg2Rad) * 9.0f / 16.0f);
+    EXPECT_NEAR(across * Mathf::Rad2Deg, 50, 1e-3f);
+    camera->minimumHorizontalFieldOfView = 0;
+    EXPECT_EQ(camera->VerticalFieldOfView(9.0f / 16.0f), 60);
+
+    // 320 x 240 is 4:3, 80° across at 60° up and down; asking for 100 widens it.
+    AddShape(MeshShape::Box);
+    auto across_pixels = [&] {
+        RgbImage image = DrawFrame();
+        int count = 0;
+        for (int x = 0; x < image.width; ++x) count += IsReddish(image.At(x, image.height / 2));
+        return count;
+    };
+    int normal = across_pixels();
+    camera->minimumHorizontalFieldOfView = 100;
+    int widened = across_pixels();
+    EXPECT_LT(widened, normal * 0.8) << "the box shows smaller in the wider view";
+}
+
 // Screen points and rays agree with what is drawn: a box shows at the pixel its centre maps
 // to, and the ray back through that pixel passes through the centre, for a camera turned and
 // drawing into the right half of the window only.
