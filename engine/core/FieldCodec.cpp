@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -127,6 +128,16 @@ Json EnumNames::Write(int value) const {
     return value;
 }
 
+void CheckObjectKeys(const Json& j, const std::string& what,
+                     const std::vector<std::string>& known) {
+    if (!j.is_object()) throw FieldError("expected " + what + " object, got " + DescribeJson(j));
+    for (const auto& [key, value] : j.items()) {
+        (void)value;
+        if (std::find(known.begin(), known.end(), key) == known.end())
+            throw FieldError(what + " has no key \"" + key + "\"");
+    }
+}
+
 int EnumNames::Read(const Json& j) const {
     if (j.is_string()) {
         for (size_t i = 0; i < names.size(); ++i)
@@ -139,12 +150,6 @@ int EnumNames::Read(const Json& j) const {
     for (const auto& name : names)
         choices += (choices.empty() ? "" : ", ") + name;
     throw FieldError("expected one of " + choices + ", got " + DescribeJson(j));
-}
-
-Component* FindComponentOfType(GameObject& object, const std::type_info& type) {
-    for (const auto& component : object.components())
-        if (typeid(*component) == type) return component.get();
-    return nullptr;
 }
 
 }  // namespace engine
