@@ -35,6 +35,10 @@ private:
 // language the player chose at every scene load.
 void LoadOptions(engine::Engine& engine);
 
+// Once the first scene is loaded: a startup scene leaves its logo out and goes straight to the
+// consent and the next scene.
+void SkipIntro();
+
 // The player switched away from the window: a level under way pauses itself.
 void PauseOnFocusLoss();
 
