@@ -1,6 +1,7 @@
 // Start-up: from nothing to the first frame of the game, headless and in a window (SDL's
-// offscreen driver), with the menu scene loaded; the resident memory once it runs; and, as a
-// player launches the game, from nothing to the menu answering a tap.
+// offscreen driver), with the menu scene loaded; the resident memory once it runs; as a player
+// launches the game, from nothing to the menu answering a tap; and the first frames of a level
+// in a window. bench_process times the headless program as a fresh process.
 
 #include "app/Runtime.h"
 #include "bench/OffscreenWindow.h"
@@ -13,6 +14,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -35,6 +39,12 @@ app::RuntimeOptions Options(bool headless, const std::string& scene = "Menu") {
 
 double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double ThreadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 // Frames as the window's loop runs them: each advances by the real time since the one before.
@@ -154,6 +164,64 @@ void WindowToFirstFrame(benchmark::State& state) {
     state.counters["resident_MB"] = resident;
 }
 BENCHMARK(WindowToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The first level in a window, loaded from the menu as a tap on its button loads it: the main
+// thread's CPU time to build the level, to draw its first frame (the driver sets up each kind of
+// draw it first meets), and each of the next 120 frames beside the level's usual frame (the
+// median of those); the largest excess is a hitch a player would see. Then the level is loaded
+// again and its first frame timed once more: what the driver no longer sets up the second time
+// is the driver's. The software renderer's drawing threads are not counted: a busy host slows
+// them alike.
+void WindowLevelFirstFrames(benchmark::State& state) {
+    engine::KeepShaderProgramsIn(KeptPrograms());
+    constexpr int kFrames = 120;
+    double load = 0, firstDraw = 0, usual = 0, worstExcess = 0, againFirstDraw = 0;
+    int worstFrame = 0;
+    for (auto _ : state) {
+        app::Runtime runtime(Options(false));
+        bench::OffscreenWindow window(runtime);
+        if (!window.ready()) {
+            state.SkipWithError(window.error().c_str());
+            return;
+        }
+        runtime.Start();
+        LiveFrames frames(runtime, window);
+        for (int i = 0; i < 30; ++i)
+            frames.Next();
+        double before = ThreadCpuMilliseconds();
+        runtime.engine().scenes().LoadNow("Level1");
+        load = ThreadCpuMilliseconds() - before;
+        std::vector<double> times;
+        for (int i = 0; i <= kFrames; ++i) {
+            before = ThreadCpuMilliseconds();
+            frames.Next();
+            window.Finish();
+            times.push_back(ThreadCpuMilliseconds() - before);
+        }
+        firstDraw = times.front();
+        std::vector<double> sorted(times.begin() + 1, times.end());
+        std::sort(sorted.begin(), sorted.end());
+        usual = sorted[sorted.size() / 2];
+        worstExcess = 0;
+        for (int i = 1; i <= kFrames; ++i) {
+            if (times[i] - usual <= worstExcess) continue;
+            worstExcess = times[i] - usual;
+            worstFrame = i;
+        }
+        runtime.engine().scenes().LoadNow("Level1");
+        before = ThreadCpuMilliseconds();
+        frames.Next();
+        window.Finish();
+        againFirstDraw = ThreadCpuMilliseconds() - before;
+    }
+    state.counters["load_ms"] = load;
+    state.counters["first_frame_ms"] = firstDraw;
+    state.counters["again_first_frame_ms"] = againFirstDraw;
+    state.counters["usual_frame_ms"] = usual;
+    state.counters["worst_excess_ms"] = worstExcess;
+    state.counters["worst_frame"] = worstFrame;
+}
+BENCHMARK(WindowLevelFirstFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -108,11 +108,8 @@ std::shared_ptr<const AudioClip> ClipLibrary::Get(std::string_view name) {
 
 std::shared_ptr<const AudioClip> ClipLibrary::GetLengthOnly(std::string_view name) {
     return Find(name, MeasuredClips(), [](const ClipRecipe& recipe) {
-        auto made = MadeClips().find(recipe.name);
-        int sampleCount = made != MadeClips().end() ? made->second->sampleCount()
-                                                    : static_cast<int>(recipe.make().size());
-        return std::make_shared<const AudioClip>(
-            AudioClip::LengthOnly(recipe.name, synth::kSampleRate, sampleCount, recipe.loopable));
+        return std::make_shared<const AudioClip>(AudioClip::LengthOnly(
+            recipe.name, synth::kSampleRate, recipe.sampleCount, recipe.loopable));
     });
 }
 

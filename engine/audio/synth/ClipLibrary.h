@@ -32,8 +32,8 @@ public:
     // The clip, made on first use; null for a name that is neither built in nor added.
     static std::shared_ptr<const AudioClip> Get(std::string_view name);
     // What a run with no sound device needs of a built-in clip: its name, rate and length,
-    // without the samples (the music's are 3.5 MB). A clip not made yet is synthesised once to
-    // measure and let go. A clip the game added is returned whole.
+    // without the samples (the music's are 3.5 MB), and without synthesising it: each recipe
+    // declares its length. A clip the game added is returned whole.
     static std::shared_ptr<const AudioClip> GetLengthOnly(std::string_view name);
     // A fresh, unshared synthesis of a built-in clip (null for another name): the same samples
     // every time.

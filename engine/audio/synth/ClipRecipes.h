@@ -13,6 +13,9 @@ struct ClipRecipe {
     const char* description;
     bool loopable;
     synth::Samples (*make)();
+    // The samples it comes out at, declared so that a run with no sound device knows the
+    // clip's length without synthesising it (a test holds each to what synthesis gives).
+    int sampleCount;
 };
 
 // Short sounds: the engine hum, pickups, knocks, warnings, menu sounds.

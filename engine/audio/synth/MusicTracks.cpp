@@ -190,9 +190,9 @@ Samples GameplayMusic() {
 
 constexpr ClipRecipe kMusic[] = {
     {"music_menu", "calm eight-bar loop: pads, plucked arpeggio, bass and a simple tune", true,
-     MenuMusic},
+     MenuMusic, 1008000},
     {"music_gameplay", "driving eight-bar loop: drums, bouncing bass, arpeggio and lead", true,
-     GameplayMusic},
+     GameplayMusic, 661500},
 };
 
 }  // namespace

@@ -307,20 +307,22 @@ Samples Start() {
 }
 
 constexpr ClipRecipe kEffects[] = {
-    {"engine_hum", "steady propeller drone, loops; pitch follows the engine", true, EngineHum},
-    {"drone_hum", "quadcopter whine of four rotors, loops; pitch follows the speed", true, DroneHum},
-    {"star", "two bright rising chime notes", false, Star},
-    {"diamond", "four-note glassy sparkle up a major chord", false, Diamond},
-    {"hit", "dull knock of a light collision", false, Hit},
-    {"crash", "heavy boom, crunch and clank of a crash", false, Crash},
-    {"bounds_reset", "rushing whoosh when the aircraft is put back", false, BoundsReset},
-    {"low_fuel", "two insistent warning beeps", false, LowFuel},
-    {"level_fail", "four falling notes, the last one sagging", false, LevelFail},
-    {"revive", "quick climb into a warm major chord", false, Revive},
-    {"button_click", "tiny tick for buttons and toggles", false, ButtonClick},
-    {"unlock", "metallic flick and three rising chimes", false, Unlock},
-    {"locked", "two low buzzy notes going down", false, Locked},
-    {"start", "rising sweep landing on a bright fifth", false, Start},
+    {"engine_hum", "steady propeller drone, loops; pitch follows the engine", true, EngineHum,
+     88200},
+    {"drone_hum", "quadcopter whine of four rotors, loops; pitch follows the speed", true,
+     DroneHum, 88200},
+    {"star", "two bright rising chime notes", false, Star, 23461},
+    {"diamond", "four-note glassy sparkle up a major chord", false, Diamond, 31399},
+    {"hit", "dull knock of a light collision", false, Hit, 11510},
+    {"crash", "heavy boom, crunch and clank of a crash", false, Crash, 40175},
+    {"bounds_reset", "rushing whoosh when the aircraft is put back", false, BoundsReset, 44100},
+    {"low_fuel", "two insistent warning beeps", false, LowFuel, 14994},
+    {"level_fail", "four falling notes, the last one sagging", false, LevelFail, 72765},
+    {"revive", "quick climb into a warm major chord", false, Revive, 49833},
+    {"button_click", "tiny tick for buttons and toggles", false, ButtonClick, 1566},
+    {"unlock", "metallic flick and three rising chimes", false, Unlock, 28753},
+    {"locked", "two low buzzy notes going down", false, Locked, 14112},
+    {"start", "rising sweep landing on a bright fifth", false, Start, 38014},
 };
 
 }  // namespace

@@ -88,6 +88,16 @@ TEST_P(BuiltInClipTest, ComesOutTheSameEveryTimeAndIsMadeOnce) {
     EXPECT_EQ(ClipLibrary::Get(GetParam()).get(), &clip()) << "cached";
 }
 
+// A run with no sound device takes the length each recipe declares instead of synthesising.
+TEST_P(BuiltInClipTest, DeclaresTheLengthItIsMadeAt) {
+    std::shared_ptr<const AudioClip> timed = ClipLibrary::GetLengthOnly(GetParam());
+    ASSERT_NE(timed, nullptr);
+    EXPECT_EQ(timed->sampleCount(), clip().sampleCount());
+    EXPECT_EQ(timed->sampleRate(), clip().sampleRate());
+    EXPECT_EQ(timed->loopable(), clip().loopable());
+    EXPECT_FALSE(timed->holdsSamples());
+}
+
 INSTANTIATE_TEST_SUITE_P(All, BuiltInClipTest, testing::ValuesIn(ClipLibrary::BuiltInNames()));
 
 TEST(AddedClipTest, AGamesOwnClipIsFoundUntilTheEngineEnds) {
