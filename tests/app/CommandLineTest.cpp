@@ -2,6 +2,8 @@
 
 #include "tests/support/EngineTest.h"
 
+#include "engine/core/FieldCodec.h"
+
 #include <gmock/gmock.h>
 
 #include <cstdlib>
@@ -75,8 +77,8 @@ TEST_F(CommandLineTest, LogFileHasFrameTimesLevelAndText) {
                              " --log " + (TempDir() / "run.log").string());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::string log = ReadText(TempDir() / "run.log");
-    EXPECT_THAT(
-        log, StartsWith("1\t0.0167\t0.0167\tI\tDUMP Starter LoadFirstScene {\"buildIndex\":1}\n"));
+    EXPECT_THAT(log,
+                StartsWith("1\t0.0167\t0.0167\tI\tDUMP Starter LoadFirstScene {\"buildIndex\":1,"));
 }
 
 TEST_F(CommandLineTest, StartsAtBuildIndexZeroWhichLoadsTheNext) {
@@ -84,9 +86,63 @@ TEST_F(CommandLineTest, StartsAtBuildIndexZeroWhichLoadsTheNext) {
     ProgramRun run =
         Skylark("--headless --seconds 0.2 --input " + (TempDir() / "dump.txt").string());
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_THAT(run.out, HasSubstr("DUMP Play Button UIEventsPublisher {}"));
+    EXPECT_THAT(run.out, HasSubstr("DUMP Play Button UIEventsPublisher {\"enabled\":true,"));
     // The game state hub wakes with the startup scene and signs the player in.
     EXPECT_THAT(run.out, HasSubstr("Login success: True"));
+}
+
+// A headless run can check what is shown and where: every dump tells whether the component is
+// on and its object shown, and where the object is; `dump OBJECT Transform` gives its whole
+// transform, world and local.
+TEST_F(CommandLineTest, DumpsWhetherAnObjectIsShownAndWhereItIs) {
+    WriteFile("where.json", R"({"objects": [
+        {"name": "Carrier", "position": [10, 0, 0], "rotation": [0, 90, 0], "scale": 2,
+         "children": [{"name": "Rider", "position": [0, 1, 3], "rotation": [10, 20, 30],
+           "components": [{"type": "UIEventsPublisher", "enabled": false}]}]},
+        {"name": "Hidden", "active": false, "components": [{"type": "UIEventsPublisher"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas", "scaleMode": "ConstantPixelSize"}],
+         "children": [
+          {"name": "Badge", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+            "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [40, 30],
+            "sizeDelta": [200, 100]}]}]}]})");
+    WriteFile("dump.txt",
+              "0 dump Carrier/Rider Transform\n0 dump Carrier/Rider UIEventsPublisher\n"
+              "0 dump Hidden UIEventsPublisher\n0 dump Canvas/Badge Transform\n"
+              "0 dump Nobody Transform\n");
+    ProgramRun run =
+        Skylark("--headless --frames 2 --scene-file " + (TempDir() / "where.json").string() +
+                " --input " + (TempDir() / "dump.txt").string());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto dumpOf = [&](const std::string& head) {
+        size_t at = run.out.find("DUMP " + head + " {");
+        EXPECT_NE(at, std::string::npos) << head;
+        if (at == std::string::npos) return engine::Json();
+        size_t start = run.out.find('{', at);
+        return engine::Json::parse(run.out.substr(start, run.out.find('\n', start) - start));
+    };
+    auto near = [](const engine::Json& v, std::vector<float> expected) {
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_NEAR(v[i].get<float>(), expected[i], 1e-3f) << v.dump();
+    };
+    engine::Json rider = dumpOf("Carrier/Rider Transform");
+    near(rider["localPosition"], {0, 1, 3});
+    near(rider["position"], {16, 2, 0});  // the carrier turns +z to +x and doubles the size
+    near(rider["localEulerAngles"], {10, 20, 30});
+    near(rider["eulerAngles"], {10, 110, 30});
+    near(rider["localScale"], {1, 1, 1});
+    near(rider["lossyScale"], {2, 2, 2});
+    EXPECT_EQ(rider["activeInHierarchy"], true);
+
+    engine::Json component = dumpOf("Carrier/Rider UIEventsPublisher");
+    EXPECT_EQ(component["enabled"], false);
+    near(component["gameObject"]["position"], {16, 2, 0});
+    engine::Json hidden = dumpOf("Hidden UIEventsPublisher");
+    EXPECT_EQ(hidden["enabled"], true);
+    EXPECT_EQ(hidden["gameObject"]["activeSelf"], false);
+    EXPECT_EQ(hidden["gameObject"]["activeInHierarchy"], false);
+    // An interface element is placed on the screen (the headless screen is 1280 x 720).
+    near(dumpOf("Canvas/Badge Transform")["screenRect"], {40, 30, 200, 100});
+    EXPECT_THAT(run.out + run.err, HasSubstr("no object named \"Nobody\""));
 }
 
 TEST_F(CommandLineTest, TwoRunsWithTheSameInputWriteTheSameLog) {
