@@ -4,6 +4,7 @@
 #include "engine/store/StoreError.h"
 #include "engine/store/backend/Database.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/StoreOnDisk.h"
 
 #include <gmock/gmock.h>
 
@@ -12,6 +13,7 @@
 
 using namespace engine;
 using testing::HasSubstr;
+using testing_support::StoredOnDisk;
 
 namespace {
 
@@ -62,14 +64,13 @@ TEST_F(PrefsStoreTest, ReadsBackWhatWasSetAndDefaultsWhatWasNot) {
 TEST_F(PrefsStoreTest, OnlySavedValuesReachTheFile) {
     PrefsStore writer(StorePath());
     writer.SetInt("TOTAL_STAR", 5);
-    EXPECT_FALSE(PrefsStore(StorePath()).HasKey("TOTAL_STAR"));
+    EXPECT_EQ(StoredOnDisk(StorePath(), "TOTAL_STAR"), std::nullopt);
 
     EXPECT_TRUE(writer.Save());
     EXPECT_FALSE(writer.hasUnsavedChanges());
     writer.SetInt("TOTAL_DIAMOND", 2);
-    PrefsStore reader(StorePath());
-    EXPECT_EQ(reader.GetInt("TOTAL_STAR"), 5);
-    EXPECT_FALSE(reader.HasKey("TOTAL_DIAMOND"));
+    EXPECT_EQ(StoredOnDisk(StorePath(), "TOTAL_STAR"), 5);
+    EXPECT_EQ(StoredOnDisk(StorePath(), "TOTAL_DIAMOND"), std::nullopt);
 }
 
 TEST_F(PrefsStoreTest, ClosingSavesEveryChange) {
@@ -119,7 +120,8 @@ TEST_F(PrefsStoreTest, KeysThatLookLikeSqlAreStoredVerbatim) {
     EXPECT_FALSE(store.HasKey("CAR_ARRAY1"));
     store.DeleteKey("') OR 1=1 --");
     store.Save();
-    EXPECT_EQ(PrefsStore(StorePath()).GetInt("it's"), 10);
+    EXPECT_EQ(StoredOnDisk(StorePath(), "it's"), 10);
+    EXPECT_EQ(StoredOnDisk(StorePath(), "') OR 1=1 --"), std::nullopt);
 }
 
 TEST_F(PrefsStoreTest, ANameThatLooksLikeAUriIsAPlainFile) {
@@ -192,7 +194,7 @@ TEST_P(DamagedStoreTest, IsMovedAsideAndTheStoreStartsEmpty) {
 
     store.SetInt("TOTAL_STAR", 3);
     store.Save();
-    EXPECT_EQ(PrefsStore(StorePath()).GetInt("TOTAL_STAR"), 3);
+    EXPECT_EQ(StoredOnDisk(StorePath(), "TOTAL_STAR"), 3);
     EXPECT_EQ(log.Errors().size(), 1u);
 }
 
