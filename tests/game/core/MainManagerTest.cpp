@@ -164,7 +164,7 @@ TEST_F(MainManagerTest, ACompletedVideoGrantsTheRewardOnTheNextFrame) {
     hub->ShowRewardedAd();
     Step(1);  // the outcome arrives at this frame's start; the hub acts in its Update
     EXPECT_TRUE(log.Contains("Rewarded Completed True"));
-    EXPECT_TRUE(log.Contains("GiveReward"));
+    EXPECT_THAT(Matching("GiveReward"), ElementsAre("GiveReward"));
     EXPECT_FALSE(hub->bFailed);
     EXPECT_TRUE(hub->bGrantRevive);
 }
@@ -192,6 +192,70 @@ TEST_F(MainManagerTest, BothVideoFlagsInOneFrameFailFirstThenReward) {
     Step(1);
     EXPECT_THAT(log.Lines(), ElementsAre("Reward Failed!", "GiveReward"));
 }
+
+// A video's reward revives a failure that waits for it, once per level: a reward for a level
+// that is not failing, or one that already had its revive, or while the game is paused, is
+// refused (the player may have asked for two videos, or left the fail menu while one played).
+struct RewardCase {
+    const char* name;
+    void (*arrange)(MainManager& hub);
+    bool granted;
+};
+
+class GiveRewardTest : public MainManagerTest, public testing::WithParamInterface<RewardCase> {};
+
+TEST_P(GiveRewardTest, RevivesOnlyAFailureThatWaitsForIt) {
+    MainManager* hub = MainManager::Instance();
+    Step(2);
+    hub->ResetLevelFlags();
+    GetParam().arrange(*hub);
+    bool failed = hub->bFailed;
+    log.Clear();
+    hub->GiveReward();
+    if (GetParam().granted) {
+        EXPECT_THAT(log.Lines(), ElementsAre("GiveReward"));
+        EXPECT_TRUE(hub->bGrantRevive);
+        EXPECT_FALSE(hub->bFailed);
+    } else {
+        EXPECT_THAT(log.Lines(), ElementsAre("GiveReward: no failure to revive"));
+        EXPECT_FALSE(hub->bGrantRevive);
+        EXPECT_EQ(hub->bFailed, failed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GiveRewardTest,
+    testing::Values(RewardCase{"AFailedLevel", [](MainManager& hub) { hub.bFailed = true; }, true},
+                    RewardCase{"ALevelThatIsNotFailing", [](MainManager&) {}, false},
+                    RewardCase{"ASecondFailureOfTheLevel",
+                               [](MainManager& hub) {
+                                   hub.bFailed = true;
+                                   hub.GiveReward();
+                                   hub.bGrantRevive = false;
+                                   hub.bFailed = true;
+                               },
+                               false},
+                    RewardCase{"TheNextLevelAfterARevive",
+                               [](MainManager& hub) {
+                                   hub.bFailed = true;
+                                   hub.GiveReward();
+                                   hub.ResetLevelFlags();
+                                   hub.bFailed = true;
+                               },
+                               true},
+                    RewardCase{"AFailedLevelThatIsPaused",
+                               [](MainManager& hub) {
+                                   hub.bFailed = true;
+                                   hub.bPaused = true;
+                               },
+                               false},
+                    RewardCase{"AFailedLevelAboutToPause",
+                               [](MainManager& hub) {
+                                   hub.bFailed = true;
+                                   hub.bDoPause = true;
+                               },
+                               false}),
+    [](const testing::TestParamInfo<RewardCase>& info) { return info.param.name; });
 
 // The networks are set up only once they can be told whether the user consented: the hub
 // waits for the startup scene's flow, however long it takes.
