@@ -360,7 +360,7 @@ void FocusNavigator::ShowFrame() {
     }
     GameObject& owner = focused->gameObject();
     if (frame->parent() != &owner) frame->SetParent(&owner, false);
-    frame->transform().SetAsLastSibling();
+    frame->transform().SetSiblingIndex(owner.transform().childCount() - 1);
     frame->SetActive(true);
 }
 
