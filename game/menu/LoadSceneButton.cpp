@@ -2,9 +2,19 @@
 
 #include "game/core/GameType.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 
+void LoadSceneButton::Start() {
+    if (engine::SceneManager::IsInBuildList(sceneName)) return;
+    engine::Log::Info("LoadSceneButton: this build has no scene \"" + sceneName +
+                      "\"; its button is hidden.");
+    gameObject().SetActive(false);
+}
+
 void LoadSceneButton::OnClick() {
+    if (!engine::SceneManager::IsInBuildList(sceneName)) return;
     engine::SceneManager::LoadScene(sceneName);
 }
 

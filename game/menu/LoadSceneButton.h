@@ -1,5 +1,6 @@
 #pragma once
-// A menu button that loads a scene by name.
+// A menu button that loads a scene by name. A scene this build does not have hides its button,
+// so the player never presses a way to nowhere.
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
@@ -9,6 +10,8 @@
 class LoadSceneButton : public engine::Behaviour {
 public:
     std::string sceneName;
+
+    void Start() override;
 
     void OnClick();
 

@@ -4,6 +4,7 @@
 #include "game/core/Tags.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
@@ -23,7 +24,13 @@ void VRSelectScript::Update() {
 engine::Routine VRSelectScript::LoadLevel(std::string levelName) {
     _loading = true;
     co_await engine::WaitForSeconds(kLoadDelaySeconds);
-    engine::SceneManager::LoadScene(levelName);
+    if (engine::SceneManager::IsInBuildList(levelName)) {
+        engine::SceneManager::LoadScene(levelName);
+    } else {
+        // A build without the scene stays here, and the gaze may try again.
+        engine::Log::Info("VRSelectScript: this build has no scene \"" + levelName + "\".");
+        _loading = false;
+    }
 }
 
 bool VRSelectScript::GazesAtTarget() {

@@ -22,6 +22,21 @@ TEST_F(MenuButtonsTest, LoadSceneButtonLoadsItsScene) {
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Level1");
 }
 
+// A button to a scene this build does not have is hidden, and pressing it anyway does nothing.
+TEST_F(MenuButtonsTest, AButtonToASceneTheBuildLacksIsHidden) {
+    OpenGarage();
+    engine::GameObject* object = Named("Start");
+    auto* button = object->AddComponent<LoadSceneButton>();
+    button->sceneName = "Office";
+    Step();
+    EXPECT_FALSE(object->activeSelf());
+    EXPECT_TRUE(log.Contains("this build has no scene \"Office\""));
+    button->OnClick();
+    Step();
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Garage");
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
 TEST_F(MenuButtonsTest, ExitButtonQuits) {
     OpenGarage();
     EXPECT_FALSE(engine().quitRequested());

@@ -3,6 +3,8 @@
 
 #include "tests/game/menu/MenuFixture.h"
 
+#include "game/menu/GazeLook.h"
+
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Image.h"
 
@@ -74,6 +76,44 @@ TEST_F(GazeTest, TheLoadWaitsInGameTime) {
     engine::Time::SetTimeScale(1);
     StepSeconds(2.1);
     EXPECT_EQ(Scene(), "_Drone_VR");
+}
+
+}  // namespace
+
+namespace {
+
+class GazeLookTest : public GameTest {};
+
+// The headset's turn follows the gyroscope's rate over the frame's time, in degrees: one radian
+// a second for a second turns the head about 57° whatever the frame rate.
+TEST_F(GazeLookTest, TheGyroscopeTurnsTheHeadAsFarAtAnyFrameRate) {
+    for (double fps : {30.0, 60.0, 120.0}) {
+        SCOPED_TRACE(fps);
+        engine::GameObject* head = Create("Head");
+        head->AddComponent<GazeLook>();
+        runtime->input().SetGyro({0, -1, 0});
+        Step(static_cast<int>(fps), 1.0 / fps);
+        runtime->input().SetGyro({0, 0, 0});
+        Step(1, 1.0 / fps);
+        EXPECT_NEAR(head->transform().eulerAngles().y, 57.3f, 1.5f);
+        engine::Destroy(head);
+        Step();
+    }
+}
+
+// On the desktop the arrow keys turn it, and it never looks further up than its limit.
+TEST_F(GazeLookTest, TheKeysTurnTheHeadWithinItsLimits) {
+    engine::GameObject* head = Create("Head");
+    auto* look = head->AddComponent<GazeLook>();
+    runtime->input().KeyDown(engine::KeyCode::RightArrow);
+    StepSeconds(0.5);
+    runtime->input().KeyUp(engine::KeyCode::RightArrow);
+    Step();
+    EXPECT_NEAR(head->transform().eulerAngles().y, look->keyTurnSpeed * 0.5f, 2);
+    runtime->input().KeyDown(engine::KeyCode::UpArrow);
+    StepSeconds(3);
+    EXPECT_NEAR(engine::Mathf::DeltaAngle(0, head->transform().eulerAngles().x), -look->maxPitch,
+                1e-3f);
 }
 
 }  // namespace

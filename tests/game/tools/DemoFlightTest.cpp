@@ -8,13 +8,16 @@
 #include "game/level/FuelController.h"
 #include "game/level/PickupSphere.h"
 #include "game/level/StartLevelController.h"
+#include "game/menu/SelectorManager.h"
 #include "game/tools/DemoPilot.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/physics/Physics.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/Button.h"
 
 #include <string>
 
@@ -125,6 +128,53 @@ INSTANTIATE_TEST_SUITE_P(Levels, DemoPilotCompletes,
 
 // Without a route the pilot plans one from where the aircraft stands, and still flies the
 // whole level.
+// A level started as a player starts it, from the garage's level map, is flown to its end as
+// well: whatever the menu leaves behind (the hub it woke, the choice it saved) does not hold the
+// pilot back.
+class DemoFromTheMenu : public DemoFlight, public ::testing::WithParamInterface<DemoCase> {};
+
+TEST_P(DemoFromTheMenu, CompletesTheLevelChosenThere) {
+    const DemoCase& param = GetParam();
+    engine::Prefs::SetInt("TOTAL_STAR", 50);
+    engine::Prefs::SetInt("CAR_ARRAY" + std::to_string(param.selectedCar), 1);
+    engine().scenes().LoadNow("Menu");
+    Step(2, kFrame);
+    auto* selector = engine::FindObjectOfType<SelectorManager>();
+    ASSERT_NE(selector, nullptr);
+    for (int i = 0; i < param.selectedCar; ++i)
+        selector->SelectNext();
+    selector->OnStartClick();
+    selector->Select();
+    Step(1, kFrame);
+    engine::GameObject* map = engine::GameObject::Find("LevelMap");
+    ASSERT_NE(map, nullptr);
+    engine::Transform* button = map->transform().Find(std::string("Card/") + param.level);
+    ASSERT_TRUE(button && button->gameObject().activeInHierarchy());
+    button->gameObject().GetComponent<engine::Button>()->Press();
+    Step(2, kFrame);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene().name(), param.level);
+    auto* pilot = engine::FindObjectOfType<DemoPilot>();
+    ASSERT_NE(pilot, nullptr);
+    pilot->SetEnabled(true);
+    Step(1, kFrame);
+    ASSERT_NE(Aircraft(), nullptr);
+    EXPECT_EQ(Aircraft()->name(), "plane" + std::to_string(param.selectedCar + 1));
+    while (!log.Contains("DEMO:") && engine().clock().time() < kGiveUpSeconds)
+        Step(1, kFrame);
+    EXPECT_TRUE(log.Contains("DEMO: " + std::to_string(param.pickups) + "/" +
+                             std::to_string(param.pickups) + " pickups"));
+    EXPECT_TRUE(log.Contains(", completed"));
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DemoFromTheMenu,
+                         ::testing::Values(DemoCase{"Level1", 3, 12}, DemoCase{"Level2", 1, 13},
+                                           DemoCase{"Level3", 2, 14}),
+                         [](const auto& info) {
+                             return std::string(info.param.level) + "_plane" +
+                                    std::to_string(info.param.selectedCar + 1);
+                         });
+
 TEST_F(DemoFlight, WithoutARouteItPlansItsOwn) {
     DemoPilot* pilot = StartLevel("Level1", 0);
     ASSERT_NE(pilot, nullptr);
