@@ -69,10 +69,15 @@ std::unique_ptr<app::Runtime> LoadPickups(int pickups, double* loadSeconds = nul
     return runtime;
 }
 
-// The mean CPU time of `frames` frames of 1/60 s, after a few to settle.
-double FrameSeconds(app::Runtime& runtime, int frames) {
-    for (int i = 0; i < 5; ++i)
+// For its first hundred steps after a load Bullet goes on sorting the new colliders into its
+// trees a few at a time; the frames measured are those after.
+void Settle(app::Runtime& runtime) {
+    for (int i = 0; i < 150; ++i)
         runtime.Frame(1.0 / 60.0);
+}
+
+// The mean CPU time of `frames` frames of 1/60 s.
+double FrameSeconds(app::Runtime& runtime, int frames) {
     double before = ThreadCpuSeconds();
     for (int i = 0; i < frames; ++i)
         runtime.Frame(1.0 / 60.0);
@@ -101,6 +106,7 @@ BENCHMARK(PickupSceneLoad)
 void PickupSceneFrame(benchmark::State& state) {
     int pickups = static_cast<int>(state.range(0));
     auto runtime = LoadPickups(pickups);
+    Settle(*runtime);
     double total = 0;
     for (auto _ : state) {
         double seconds = FrameSeconds(*runtime, 20);
@@ -126,9 +132,11 @@ void PickupFrameGrowth(benchmark::State& state) {
     for (auto _ : state) {
         for (int pickups : {1000, 2500, 5000, 10000}) {
             auto smaller = LoadPickups(pickups);
+            Settle(*smaller);
             double once = FrameSeconds(*smaller, 60);
             smaller.reset();
             auto larger = LoadPickups(pickups * 2);
+            Settle(*larger);
             double twice = FrameSeconds(*larger, 60);
             state.counters["ratio_" + std::to_string(pickups)] = twice / once;
         }

@@ -69,10 +69,12 @@ void World::FinishBuild(const std::vector<GameObject*>& built) {
 }
 
 void World::DiscardBuilt(const std::vector<GameObject*>& built) {
+    std::vector<GameObject*> sorted = built;
+    std::sort(sorted.begin(), sorted.end());
     std::vector<GameObject*> tops;
     for (GameObject* object : built) {
         GameObject* parent = object->parent();
-        if (!parent || std::find(built.begin(), built.end(), parent) == built.end())
+        if (!parent || !std::binary_search(sorted.begin(), sorted.end(), parent))
             tops.push_back(object);
     }
     for (GameObject* top : tops) MarkDestroyRequested(*top);
@@ -325,6 +327,8 @@ void World::DestroyNow(const std::vector<GameObject*>& subtrees, std::vector<Com
         auto& siblings = parent->transform_.children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), &object->transform_));
         object->transform_.parent_ = nullptr;
+        Transform::NoteHierarchyChange();
+        object->transform_.Touch();
     }
     for (Component* component : doomed) {
         GameObject& owner = component->gameObject();

@@ -30,6 +30,91 @@ TEST_F(ColliderTest, ACollidersBodyIsTheNearestOneAbove) {
     EXPECT_EQ(box->attachedRigidbody(), nullptr) << "static again";
 }
 
+// A box two levels below a body, and what it moves with after one change and a step.
+struct BodyChange {
+    const char* what;
+    void (*change)(World& world, GameObject& outer, GameObject& middle, GameObject& leaf,
+                   GameObject& other);
+    const char* movesWith;  // the body's object, or "" for none
+};
+
+class ColliderBodyTest : public ColliderTest, public testing::WithParamInterface<BodyChange> {};
+
+TEST_P(ColliderBodyTest, FollowsTheHierarchyAndTheBodiesInIt) {
+    auto body = [this](const std::string& name, float x) {
+        GameObject* object = Create(name);
+        object->transform().SetPosition({x, 5, 0});
+        object->AddComponent<Rigidbody>()->SetUseGravity(false);
+        return object;
+    };
+    GameObject* outer = body("Outer", 0);
+    GameObject* other = body("Other", 10);
+    GameObject* middle = Create("Middle");
+    middle->SetParent(outer, false);
+    GameObject* leaf = Create("Leaf");
+    leaf->SetParent(middle, false);
+    auto* box = leaf->AddComponent<BoxCollider>();
+    Steps(2);
+    ASSERT_EQ(box->attachedRigidbody(), outer->GetComponent<Rigidbody>());
+
+    GetParam().change(world(), *outer, *middle, *leaf, *other);
+    Steps(2);
+    Rigidbody* now = box->attachedRigidbody();
+    EXPECT_EQ(now ? now->gameObject().name() : "", GetParam().movesWith);
+    // Its shape is where the body it moves with puts it.
+    Vector3 above = leaf->transform().position() + Vector3{0, 3, 0};
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(above, {0, -1, 0}, hit, 5));
+    EXPECT_EQ(hit.collider, box);
+    EXPECT_EQ(hit.rigidbody, now);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ColliderBodyTest,
+    testing::Values(
+        BodyChange{"ItsObjectMovedUnderAnotherBody",
+                   [](World&, GameObject&, GameObject&, GameObject& leaf, GameObject& other) {
+                       leaf.SetParent(&other);
+                   },
+                   "Other"},
+        BodyChange{"ItsParentMovedUnderAnotherBody",
+                   [](World&, GameObject&, GameObject& middle, GameObject&, GameObject& other) {
+                       middle.SetParent(&other);
+                   },
+                   "Other"},
+        BodyChange{"ItsObjectMovedToTheTop",
+                   [](World&, GameObject&, GameObject&, GameObject& leaf, GameObject&) {
+                       leaf.SetParent(nullptr);
+                   },
+                   ""},
+        BodyChange{"ABodyAddedBetween",
+                   [](World&, GameObject&, GameObject& middle, GameObject&, GameObject&) {
+                       middle.AddComponent<Rigidbody>()->SetUseGravity(false);
+                   },
+                   "Middle"},
+        BodyChange{"ABodyAddedToItsOwnObject",
+                   [](World&, GameObject&, GameObject&, GameObject& leaf, GameObject&) {
+                       leaf.AddComponent<Rigidbody>()->SetUseGravity(false);
+                   },
+                   "Leaf"},
+        BodyChange{"ItsBodySwitchedOff",
+                   [](World&, GameObject& outer, GameObject&, GameObject&, GameObject&) {
+                       outer.GetComponent<Rigidbody>()->SetEnabled(false);
+                   },
+                   ""},
+        BodyChange{"ItsBodyDestroyed",
+                   [](World& world, GameObject& outer, GameObject&, GameObject&, GameObject&) {
+                       world.Destroy(outer.GetComponent<Rigidbody>());
+                   },
+                   ""},
+        BodyChange{"ItsBodySwitchedOffAfterItMovedUnderIt",
+                   [](World&, GameObject&, GameObject&, GameObject& leaf, GameObject& other) {
+                       leaf.SetParent(&other);
+                       other.GetComponent<Rigidbody>()->SetEnabled(false);
+                   },
+                   ""}),
+    [](const testing::TestParamInfo<BodyChange>& info) { return std::string(info.param.what); });
+
 TEST_F(ColliderTest, ABodyFallsWithTheCollidersItGainsAndLoses) {
     Rigidbody* body = Ball("Ball", {0, 3, 0});
     GameObject* leg = Create("Leg");
