@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 namespace engine {
 
@@ -37,6 +38,7 @@ struct SceneBuilder::Scope : ReadContext {
     bool allowExternal = false;  // clones may point at live objects outside themselves
     bool allowPrivate = false;   // clones carry private fields too
     std::map<int, GameObject*> ids;
+    std::unordered_map<const GameObject*, int> idOf;  // the other way, for naming objects
 
     GameObject* ResolveObject(const Json& reference) override {
         if (reference.is_null()) return nullptr;
@@ -129,8 +131,9 @@ void SceneBuilder::Abandon() {
 }
 
 std::string SceneBuilder::Label(const GameObject& object, const Scope& scope) const {
-    for (const auto& [id, each] : scope.ids)
-        if (each == &object) return fmt::format("\"{}\" (id {})", object.name(), id);
+    auto found = scope.idOf.find(&object);
+    if (found != scope.idOf.end())
+        return fmt::format("\"{}\" (id {})", object.name(), found->second);
     return "\"" + object.name() + "\"";
 }
 
@@ -208,6 +211,7 @@ void SceneBuilder::ApplyObjectProperties(GameObject& object, const Json& entry, 
             fail("id", "an id is a whole number from -2147483648 to 2147483647");
         if (scope.ids.count(id)) fail("id", fmt::format("id {} is used twice", id));
         scope.ids[id] = &object;
+        scope.idOf[&object] = id;
         label = Label(object, scope);
     }
     if (entry.contains("name")) {
