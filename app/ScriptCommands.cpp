@@ -8,6 +8,7 @@
 #include "engine/core/internal/SceneBuilder.h"
 #include "engine/input/KeyCode.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/RectTransform.h"
 
 #include <fmt/format.h>
 
@@ -114,11 +115,50 @@ void SetField(const ScriptCommand& command) {
     }
 }
 
+engine::Json VectorJson(const engine::Vector3& v) {
+    return engine::Json::array({v.x, v.y, v.z});
+}
+
+// Whether the object is shown and where: in the world, and on the screen for an interface
+// element (pixels from the bottom left: x, y, width, height).
+engine::Json ObjectState(const engine::GameObject& object) {
+    engine::Json state = {{"activeSelf", object.activeSelf()},
+                          {"activeInHierarchy", object.activeInHierarchy()},
+                          {"position", VectorJson(object.transform().position())}};
+    if (object.GetComponent<engine::RectTransform>()) {
+        engine::Rect rect = engine::RectTransform::ScreenRectOf(object);
+        state["screenRect"] = {rect.x, rect.y, rect.width, rect.height};
+    }
+    return state;
+}
+
+// The object's transform, world and local: rotations as Euler degrees about z, then x, then y.
+engine::Json TransformState(const engine::GameObject& object) {
+    const engine::Transform& transform = object.transform();
+    engine::Json state = ObjectState(object);
+    state["localPosition"] = VectorJson(transform.localPosition());
+    state["eulerAngles"] = VectorJson(transform.eulerAngles());
+    state["localEulerAngles"] = VectorJson(transform.localEulerAngles());
+    state["lossyScale"] = VectorJson(transform.lossyScale());
+    state["localScale"] = VectorJson(transform.localScale());
+    return state;
+}
+
 void Dump(const ScriptCommand& command) {
-    engine::Component* component = FindScriptComponent(command, 0, 1);
-    if (!component) return;
-    engine::Log::Info(fmt::format("DUMP {} {} {}", ScriptWord(command, 0), ScriptWord(command, 1),
-                                  engine::DumpFields(*component).dump()));
+    std::string objectName = ScriptWord(command, 0), typeName = ScriptWord(command, 1);
+    engine::Json dump;
+    if (typeName == "Transform") {
+        engine::GameObject* object = FindScriptObject(objectName);
+        if (!object) return ScriptFailure(command, "no object named \"" + objectName + "\"");
+        dump = TransformState(*object);
+    } else {
+        engine::Component* component = FindScriptComponent(command, 0, 1);
+        if (!component) return;
+        dump = engine::DumpFields(*component);
+        dump["enabled"] = component->enabled();
+        dump["gameObject"] = ObjectState(component->gameObject());
+    }
+    engine::Log::Info(fmt::format("DUMP {} {} {}", objectName, typeName, dump.dump()));
 }
 
 // Numbers of a command, from word `first` on; "" when they all are numbers a float holds.

@@ -38,7 +38,6 @@ public:
         Touch();
     }
     Vector3 localEulerAngles() const { return EulerAngles(localRotation_); }
-    void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Euler(degrees)); }
 
     Vector3 position() const;
     void SetPosition(const Vector3& position);
@@ -53,7 +52,6 @@ public:
     Vector3 forward() const { return rotation() * Vec3::forward; }
     Vector3 right() const { return rotation() * Vec3::right; }
     Vector3 up() const { return rotation() * Vec3::up; }
-    void SetForward(const Vector3& direction) { SetRotation(LookRotation(direction)); }
 
     glm::mat4 localToWorldMatrix() const;
     glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -94,9 +92,7 @@ public:
     // A descendant by a path of names separated by '/', as "Body/Propeller".
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& ancestor) const;
-    int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
-    void SetAsLastSibling();
 
 private:
     friend class GameObject;

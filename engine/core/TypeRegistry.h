@@ -83,6 +83,11 @@ public:
     // An enumeration stored as its underlying integer, read from its names.
     template <class E, class C>
     TypeBuilder& EnumField(std::string name, E C::*member, EnumNames names, bool isPrivate = false);
+    // A public field read and written through the class's own getter and setter, for settings
+    // whose change must reach something beyond the member (a physics body, say): a scene, the
+    // inspector or a script then sets it exactly as code calling the setter would.
+    template <class F, class C>
+    TypeBuilder& Property(std::string name, F (C::*getter)() const, void (C::*setter)(F));
 
     template <class C>
     TypeBuilder& Method(std::string name, void (C::*method)());
@@ -162,6 +167,27 @@ TypeBuilder<T>& TypeBuilder<T>::EnumField(std::string name, E C::*member, EnumNa
     };
     field.set = [member, names](Component& c, const Json& value, ReadContext&) {
         static_cast<T&>(c).*member = static_cast<E>(names.Read(value));
+    };
+    info_.fields.push_back(std::move(field));
+    return *this;
+}
+
+template <class T>
+template <class F, class C>
+TypeBuilder<T>& TypeBuilder<T>::Property(std::string name, F (C::*getter)() const,
+                                         void (C::*setter)(F)) {
+    static_assert(std::is_base_of_v<C, T>, "the property belongs to another class");
+    FieldInfo field;
+    field.name = std::move(name);
+    field.typeName = FieldCodec<F>::Name();
+    field.get = [getter](const Component& c, WriteContext& context) {
+        return FieldCodec<F>::Write((static_cast<const T&>(c).*getter)(), context);
+    };
+    field.set = [getter, setter](Component& c, const Json& value, ReadContext& context) {
+        T& self = static_cast<T&>(c);
+        F read = (self.*getter)();
+        FieldCodec<F>::Read(read, value, context);
+        (self.*setter)(read);
     };
     info_.fields.push_back(std::move(field));
     return *this;

@@ -12,11 +12,12 @@ constexpr float kLightest = 1e-7f;
 }
 
 void Rigidbody::Reflect(TypeBuilder<Rigidbody>& type) {
-    type.Field("mass", &Rigidbody::mass_)
-        .Field("drag", &Rigidbody::drag_)
-        .Field("angularDrag", &Rigidbody::angularDrag_)
-        .Field("useGravity", &Rigidbody::useGravity_)
-        .Field("isKinematic", &Rigidbody::isKinematic_);
+    // Through the setters: a change made while the game runs reaches the simulated body.
+    type.Property("mass", &Rigidbody::mass, &Rigidbody::SetMass)
+        .Property("drag", &Rigidbody::drag, &Rigidbody::SetDrag)
+        .Property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::SetAngularDrag)
+        .Property("useGravity", &Rigidbody::useGravity, &Rigidbody::SetUseGravity)
+        .Property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::SetKinematic);
 }
 
 void Rigidbody::OnEnable() {

@@ -18,7 +18,13 @@ constexpr double kSoftStartSeconds = 3.0;
 constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 }  // namespace
 
-void AirplaneUserControl::Awake() { _airplane = GetComponent<AeroplaneController>(); }
+void AirplaneUserControl::Awake() {
+    _airplane = GetComponent<AeroplaneController>();
+}
+
+void AirplaneUserControl::OnEnable() {
+    if (_started) BeginSoftStart();
+}
 
 void AirplaneUserControl::Start() {
     if (!_airplane) {
@@ -26,7 +32,8 @@ void AirplaneUserControl::Start() {
         SetEnabled(false);
         return;
     }
-    StartRoutine(SoftStart());
+    _started = true;
+    BeginSoftStart();
 }
 
 void AirplaneUserControl::FixedUpdate() {
@@ -44,6 +51,10 @@ void AirplaneUserControl::FixedUpdate() {
     _airplane->Move(roll, pitch, yaw, throttle, airBrakes);
 }
 
+void AirplaneUserControl::OnDisable() {
+    EndSoftStart();
+}
+
 void AirplaneUserControl::AdjustInputForMobileControls(float& roll, float& pitch,
                                                        float& throttle) const {
     float requestedRoll = roll * (maxRollAngle * kDegreesToRadians);
@@ -54,17 +65,37 @@ void AirplaneUserControl::AdjustInputForMobileControls(float& roll, float& pitch
     throttle = std::clamp(requestedThrottle - _airplane->Throttle(), -1.0f, 1.0f);
 }
 
-engine::Routine AirplaneUserControl::SoftStart() {
-    float aerodynamicEffect = _airplane->AerodynamicEffect();
+void AirplaneUserControl::BeginSoftStart() {
+    if (!_airplane) return;
+    if (!_softStartPending) aerodynamicEffect = _airplane->AerodynamicEffect();
+    _softStartPending = true;
     _airplane->SetAerodynamicEffect(0);
+    StopRoutine(_softStart);
+    _softStart = StartRoutine(SoftStart());
+}
+
+engine::Routine AirplaneUserControl::SoftStart() {
     co_await engine::WaitForSeconds(kSoftStartSeconds);
+    _softStart = 0;  // ending now: nothing to stop
+    EndSoftStart();
+}
+
+// Also when the control is switched off part way, or its aircraft hidden: the routine may never
+// resume then, and the aircraft would fly on with no correction at all.
+void AirplaneUserControl::EndSoftStart() {
+    StopRoutine(_softStart);
+    _softStart = 0;
+    if (!_softStartPending) return;
+    _softStartPending = false;
     if (_airplane) _airplane->SetAerodynamicEffect(aerodynamicEffect);
 }
 
 void AirplaneUserControl::Reflect(engine::TypeBuilder<AirplaneUserControl>& type) {
     type.Field("maxRollAngle", &AirplaneUserControl::maxRollAngle)
         .Field("maxPitchAngle", &AirplaneUserControl::maxPitchAngle)
-        .PrivateField("_airplane", &AirplaneUserControl::_airplane);
+        .PrivateField("_airplane", &AirplaneUserControl::_airplane)
+        .PrivateField("aerodynamicEffect", &AirplaneUserControl::aerodynamicEffect)
+        .PrivateField("_softStartPending", &AirplaneUserControl::_softStartPending);
 }
 
 namespace {

@@ -1,6 +1,11 @@
 // The program as a black box: its command line, exit codes, log file and determinism.
 
+#include "engine/store/PrefsStore.h"
+#include "engine/store/backend/Database.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/StoreOnDisk.h"
+
+#include "engine/core/FieldCodec.h"
 
 #include <gmock/gmock.h>
 
@@ -75,8 +80,9 @@ TEST_F(CommandLineTest, LogFileHasFrameTimesLevelAndText) {
                              " --log " + (TempDir() / "run.log").string());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::string log = ReadText(TempDir() / "run.log");
-    EXPECT_THAT(
-        log, StartsWith("1\t0.0167\t0.0167\tI\tDUMP Starter LoadFirstScene {\"buildIndex\":1}\n"));
+    EXPECT_THAT(log, StartsWith("0\t0.0000\t0.0000\tI\tScene loaded: Start\n"
+                                "1\t0.0167\t0.0167\tI\tDUMP Starter LoadFirstScene "
+                                "{\"buildIndex\":1,"));
 }
 
 TEST_F(CommandLineTest, StartsAtBuildIndexZeroWhichLoadsTheNext) {
@@ -84,9 +90,63 @@ TEST_F(CommandLineTest, StartsAtBuildIndexZeroWhichLoadsTheNext) {
     ProgramRun run =
         Skylark("--headless --seconds 0.2 --input " + (TempDir() / "dump.txt").string());
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_THAT(run.out, HasSubstr("DUMP Play Button UIEventsPublisher {}"));
+    EXPECT_THAT(run.out, HasSubstr("DUMP Play Button UIEventsPublisher {\"enabled\":true,"));
     // The game state hub wakes with the startup scene and signs the player in.
     EXPECT_THAT(run.out, HasSubstr("Login success: True"));
+}
+
+// A headless run can check what is shown and where: every dump tells whether the component is
+// on and its object shown, and where the object is; `dump OBJECT Transform` gives its whole
+// transform, world and local.
+TEST_F(CommandLineTest, DumpsWhetherAnObjectIsShownAndWhereItIs) {
+    WriteFile("where.json", R"({"objects": [
+        {"name": "Carrier", "position": [10, 0, 0], "rotation": [0, 90, 0], "scale": 2,
+         "children": [{"name": "Rider", "position": [0, 1, 3], "rotation": [10, 20, 30],
+           "components": [{"type": "UIEventsPublisher", "enabled": false}]}]},
+        {"name": "Hidden", "active": false, "components": [{"type": "UIEventsPublisher"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas", "scaleMode": "ConstantPixelSize"}],
+         "children": [
+          {"name": "Badge", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+            "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [40, 30],
+            "sizeDelta": [200, 100]}]}]}]})");
+    WriteFile("dump.txt",
+              "0 dump Carrier/Rider Transform\n0 dump Carrier/Rider UIEventsPublisher\n"
+              "0 dump Hidden UIEventsPublisher\n0 dump Canvas/Badge Transform\n"
+              "0 dump Nobody Transform\n");
+    ProgramRun run =
+        Skylark("--headless --frames 2 --scene-file " + (TempDir() / "where.json").string() +
+                " --input " + (TempDir() / "dump.txt").string());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto dumpOf = [&](const std::string& head) {
+        size_t at = run.out.find("DUMP " + head + " {");
+        EXPECT_NE(at, std::string::npos) << head;
+        if (at == std::string::npos) return engine::Json();
+        size_t start = run.out.find('{', at);
+        return engine::Json::parse(run.out.substr(start, run.out.find('\n', start) - start));
+    };
+    auto near = [](const engine::Json& v, std::vector<float> expected) {
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_NEAR(v[i].get<float>(), expected[i], 1e-3f) << v.dump();
+    };
+    engine::Json rider = dumpOf("Carrier/Rider Transform");
+    near(rider["localPosition"], {0, 1, 3});
+    near(rider["position"], {16, 2, 0});  // the carrier turns +z to +x and doubles the size
+    near(rider["localEulerAngles"], {10, 20, 30});
+    near(rider["eulerAngles"], {10, 110, 30});
+    near(rider["localScale"], {1, 1, 1});
+    near(rider["lossyScale"], {2, 2, 2});
+    EXPECT_EQ(rider["activeInHierarchy"], true);
+
+    engine::Json component = dumpOf("Carrier/Rider UIEventsPublisher");
+    EXPECT_EQ(component["enabled"], false);
+    near(component["gameObject"]["position"], {16, 2, 0});
+    engine::Json hidden = dumpOf("Hidden UIEventsPublisher");
+    EXPECT_EQ(hidden["enabled"], true);
+    EXPECT_EQ(hidden["gameObject"]["activeSelf"], false);
+    EXPECT_EQ(hidden["gameObject"]["activeInHierarchy"], false);
+    // An interface element is placed on the screen (the headless screen is 1280 x 720).
+    near(dumpOf("Canvas/Badge Transform")["screenRect"], {40, 30, 200, 100});
+    EXPECT_THAT(run.out + run.err, HasSubstr("no object named \"Nobody\""));
 }
 
 TEST_F(CommandLineTest, TwoRunsWithTheSameInputWriteTheSameLog) {
@@ -113,6 +173,42 @@ TEST_F(CommandLineTest, AStoreThatCannotBeCreatedStopsTheStart) {
     int status = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_THAT(ReadText(TempDir() / "err.txt"), HasSubstr("plain-file/prefs.db"));
+}
+
+// A second game started on a store another game has open is refused at once, saying which
+// process has it, and touches nothing of the first game's.
+TEST_F(CommandLineTest, ASecondGameOnTheSameStoreIsRefused) {
+    engine::PrefsStore firstGame(TempDir() / "prefs.db");
+    firstGame.SetInt("TOTAL_SCORE", 2800);
+    ASSERT_TRUE(firstGame.Save());
+    ProgramRun run = Skylark("--headless --frames 1");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.err, HasSubstr((TempDir() / "prefs.db").string()));
+    EXPECT_THAT(run.err, HasSubstr("in use by another game (process " +
+                                   std::to_string(::getpid()) + ")"));
+    EXPECT_THAT(run.err, HasSubstr("--prefs"));
+    EXPECT_EQ(testing_support::StoredOnDisk(TempDir() / "prefs.db", "TOTAL_SCORE"), 2800);
+}
+
+// Another program holds the store for the whole run: the level's save neither stops the game
+// nor is lost in silence; at the end the player is told what could not be kept.
+TEST_F(CommandLineTest, AStoreHeldToTheEndTellsThePlayerWhatIsLost) {
+    WriteFile("level.json", R"({"objects": [
+        {"name": "LevelScripts", "components": [{"type": "GameProgressTracker"}]}]})");
+    WriteFile("end.txt", "0.1 call LevelScripts GameProgressTracker RegisterLevelComplete\n");
+    { engine::PrefsStore(TempDir() / "prefs.db").SetInt("TOTAL_SCORE", 100); }
+    auto otherProgram = engine::Database::Open(TempDir() / "prefs.db", "SELECT 1");
+    otherProgram->Execute("BEGIN IMMEDIATE");
+    ProgramRun run = Skylark("--headless --seconds 2.5 --scene-file " +
+                             (TempDir() / "level.json").string() + " --input " +
+                             (TempDir() / "end.txt").string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.out, HasSubstr("ShowEndPopup: True True"));
+    EXPECT_THAT(run.err, HasSubstr("The progress of this session could not be saved to " +
+                                   (TempDir() / "prefs.db").string()));
+    EXPECT_THAT(run.err, HasSubstr("locked"));
+    EXPECT_THAT(run.err, HasSubstr("TOTAL_SCORE +0"));
+    EXPECT_THAT(run.err, HasSubstr("TUTORIAL = 1"));
 }
 
 TEST_F(CommandLineTest, TakesAScreenshotWithoutADisplay) {

@@ -4,6 +4,7 @@
 #include "tests/support/GameTest.h"
 
 #include "game/aircraft/AeroplaneController.h"
+#include "game/core/UIEventsPublisher.h"
 #include "game/level/FuelController.h"
 #include "game/level/GameProgressTracker.h"
 #include "game/level/LevelFailController.h"
@@ -148,7 +149,7 @@ TEST_F(LevelContent, EveryAircraftCarriesItsParts) {
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
-// With full throttle and the stick centred, each aircraft leaves the deck before its end and
+// After Play, with full throttle and the stick centred, each aircraft leaves the deck before its end and
 // climbs away.
 TEST_F(LevelContent, EveryAircraftTakesOffFromTheFirstDeck) {
     for (int car = 0; car < 5; ++car) {
@@ -156,6 +157,7 @@ TEST_F(LevelContent, EveryAircraftTakesOffFromTheFirstDeck) {
         engine::Prefs::SetInt("SELECTED_CAR", car);
         engine().scenes().LoadNow("Level1");
         Step(2);
+        engine::FindObjectOfType<UIEventsPublisher>()->PublishPlay();
         engine::GameObject* platform = engine::GameObject::FindWithTag("TakeOffPlatform");
         float deck = platform->transform().position().y;
         float deckEnd = platform->transform().position().z + 65;

@@ -4,6 +4,7 @@
 #include "tests/engine/physics/PhysicsTest.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/internal/SceneBuilder.h"
 
 #include <cmath>
 
@@ -314,6 +315,94 @@ TEST_F(RigidbodyTest, TheStepLengthFollowsFixedDeltaTime) {
     EXPECT_FLOAT_EQ(physics.lastStepSeconds(), 0.005f);
     EXPECT_NEAR(body->velocity().y - before.y, -kG * 0.005f, 1e-4f);
 }
+
+// A field set by name while the game runs (what a scene, the inspector's `set` or a tool does)
+// reaches the simulated body just as the setter called from code does.
+struct FieldChangeCase {
+    const char* name;
+    const char* field;
+    Json value;
+    // Sets the body up before the change, and checks what it does after it.
+    void (*before)(Rigidbody& body);
+    void (*after)(Rigidbody& body, const Vector3& startedAt);
+};
+
+class FieldChangeTest : public PhysicsTest, public testing::WithParamInterface<FieldChangeCase> {
+protected:
+    static void SetByName(Rigidbody& body, const char* field, const Json& value) {
+        class NoReferences : public ReadContext {
+        public:
+            GameObject* ResolveObject(const Json&) override { return nullptr; }
+        } context;
+        const FieldInfo* info = body.type()->FindField(field);
+        ASSERT_NE(info, nullptr) << field;
+        info->set(body, value, context);
+    }
+};
+
+TEST_P(FieldChangeTest, ReachesTheSimulatedBody) {
+    const FieldChangeCase& c = GetParam();
+    Rigidbody* body = FreeBall("Ball", {0, 50, 0});
+    c.before(*body);
+    Steps(5);
+    SetByName(*body, c.field, c.value);
+    EXPECT_EQ(DumpFields(*body)[c.field], c.value) << "the field reads back as set";
+    Vector3 startedAt = body->transform().position();
+    Steps(10);
+    c.after(*body, startedAt);
+}
+
+constexpr float kTenSteps = 10 * static_cast<float>(kStep);
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FieldChangeTest,
+    testing::Values(
+        FieldChangeCase{"GravityOn", "useGravity", true, [](Rigidbody&) {},
+                        [](Rigidbody& body, const Vector3&) {
+                            EXPECT_NEAR(body.velocity().y, -kG * kTenSteps, 1e-3f);
+                        }},
+        FieldChangeCase{"GravityOff", "useGravity", false,
+                        [](Rigidbody& body) { body.SetUseGravity(true); },
+                        [](Rigidbody& body, const Vector3&) {
+                            EXPECT_NEAR(body.velocity().y, -kG * 5 * static_cast<float>(kStep),
+                                        1e-3f)
+                                << "falls on at the speed it had, no faster";
+                        }},
+        FieldChangeCase{"KinematicOn", "isKinematic", true,
+                        [](Rigidbody& body) { body.SetVelocity({4, 0, 0}); },
+                        [](Rigidbody& body, const Vector3& startedAt) {
+                            EXPECT_EQ(body.transform().position(), startedAt);
+                            EXPECT_EQ(body.velocity(), Vec3::zero);
+                        }},
+        FieldChangeCase{"KinematicOff", "isKinematic", false,
+                        [](Rigidbody& body) {
+                            body.SetUseGravity(true);
+                            body.SetKinematic(true);
+                        },
+                        [](Rigidbody& body, const Vector3& startedAt) {
+                            EXPECT_NEAR(body.velocity().y, -kG * kTenSteps, 1e-3f);
+                            EXPECT_LT(body.transform().position().y, startedAt.y);
+                        }},
+        FieldChangeCase{"Mass", "mass", 4.0f, [](Rigidbody&) {},
+                        [](Rigidbody& body, const Vector3&) {
+                            body.AddForce({8, 0, 0}, ForceMode::Impulse);
+                            EXPECT_NEAR(body.velocity().x, 2, 1e-4f) << "8 N·s moves 4 kg at 2 m/s";
+                        }},
+        FieldChangeCase{"Drag", "drag", 2.0f,
+                        [](Rigidbody& body) { body.SetVelocity({10, 0, 0}); },
+                        [](Rigidbody& body, const Vector3&) {
+                            float keep = std::pow(1 - 2 * static_cast<float>(kStep), 10.0f);
+                            EXPECT_NEAR(body.velocity().x, 10 * keep, 1e-3f);
+                        }},
+        FieldChangeCase{"AngularDrag", "angularDrag", 5.0f,
+                        [](Rigidbody& body) { body.SetAngularVelocity({0, 1, 0}); },
+                        [](Rigidbody& body, const Vector3&) {
+                            float keep = std::pow(1 - 5 * static_cast<float>(kStep), 10.0f);
+                            EXPECT_NEAR(body.angularVelocity().y, keep, 1e-4f);
+                        }}),
+    [](const testing::TestParamInfo<FieldChangeCase>& info) {
+        return std::string(info.param.name);
+    });
 
 // Positions of a small pile after two seconds, in a world of its own.
 std::vector<Vector3> PileAfterTwoSeconds() {

@@ -168,6 +168,49 @@ TEST_F(AirplaneUserControlTest, NoAerodynamicCorrectionForTheFirstThreeSecondsOf
     EXPECT_FLOAT_EQ(airplane->AerodynamicEffect(), 0.02f);
 }
 
+// Whatever switches the aircraft off part way through its soft start (the level start shows the
+// chosen aircraft by switching all five off and one on; a hold switches the control off until
+// Play), the correction is not lost: it is back while the aircraft is off, and the flight that
+// follows has its own soft start of 3 s.
+TEST_F(AirplaneUserControlTest, ASoftStartCutShortStillGivesTheCorrectionBack) {
+    struct Case {
+        const char* name;
+        void (*switchOff)(engine::GameObject& aircraft, AirplaneUserControl& control);
+        void (*switchOn)(engine::GameObject& aircraft, AirplaneUserControl& control);
+    };
+    const Case cases[] = {
+        {"aircraft hidden", [](engine::GameObject& a, AirplaneUserControl&) { a.SetActive(false); },
+         [](engine::GameObject& a, AirplaneUserControl&) { a.SetActive(true); }},
+        {"control off", [](engine::GameObject&, AirplaneUserControl& c) { c.SetEnabled(false); },
+         [](engine::GameObject&, AirplaneUserControl& c) { c.SetEnabled(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject* plane = Create(c.name);
+        plane->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+        auto* flight = plane->AddComponent<AeroplaneController>();
+        SetField(*flight, "m_AerodynamicEffect", 0.03f);
+        auto* input = plane->AddComponent<AirplaneUserControl>();
+        Step(1, kStep);
+        ASSERT_EQ(flight->AerodynamicEffect(), 0.0f);
+        StepSeconds(1, kStep);
+        c.switchOff(*plane, *input);
+        EXPECT_FLOAT_EQ(flight->AerodynamicEffect(), 0.03f);
+        StepSeconds(5, kStep);
+        c.switchOn(*plane, *input);
+        EXPECT_EQ(flight->AerodynamicEffect(), 0.0f);
+        StepSeconds(2.9, kStep);
+        EXPECT_EQ(flight->AerodynamicEffect(), 0.0f);
+        StepSeconds(0.2, kStep);
+        EXPECT_FLOAT_EQ(flight->AerodynamicEffect(), 0.03f);
+        // A quick off and on again starts over from the aircraft's own value, not from 0.
+        c.switchOff(*plane, *input);
+        c.switchOn(*plane, *input);
+        c.switchOff(*plane, *input);
+        EXPECT_FLOAT_EQ(flight->AerodynamicEffect(), 0.03f);
+    }
+}
+
 TEST_F(AirplaneUserControlTest, WithoutAFlightModelItReportsAndSwitchesOff) {
     auto* lone = Create("Glider")->AddComponent<AirplaneUserControl>();
     Step(1, kStep);

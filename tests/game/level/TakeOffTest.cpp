@@ -3,13 +3,17 @@
 
 #include "tests/support/GameTest.h"
 
+#include "game/aircraft/AeroplaneController.h"
+#include "game/aircraft/AirplaneUserControl.h"
 #include "game/core/Tags.h"
 #include "game/core/UIEventsPublisher.h"
 #include "game/level/ActivateOnTakeOff.h"
+#include "game/level/HoldUntilPlay.h"
 #include "game/level/StartLevelController.h"
 #include "game/level/TakeOffPublisher.h"
 
 #include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <gmock/gmock.h>
 
@@ -168,6 +172,51 @@ TEST_F(TakeOffTest, WithoutPlayTheLevelWaits) {
     EXPECT_FALSE(starter->levelStarted());
     publisher->PublishPlay();
     EXPECT_TRUE(starter->levelStarted());
+}
+
+// The hold keeps the aircraft's controls off until Play, whether it starts before or after the
+// level starter; a level that plays on start is not held at all.
+TEST_F(TakeOffTest, TheHoldKeepsTheAircraftStillUntilPlay) {
+    struct Case {
+        bool playOnStart;
+        bool holdFirst;  // the hold's component comes before the starter's
+    };
+    for (Case c : {Case{false, false}, Case{false, true}, Case{true, false}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message() << "playOnStart " << c.playOnStart << ", hold first "
+                                        << c.holdFirst);
+        GameObject* aircraft = Create("Held aircraft");
+        aircraft->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+        auto* flight = aircraft->AddComponent<AeroplaneController>();
+        auto* controls = aircraft->AddComponent<AirplaneUserControl>();
+        GameObject* gone = Create("Gone aircraft");
+        auto* goneControls = gone->AddComponent<AirplaneUserControl>();
+        GameObject* scripts = Create("Scripts");
+        auto* publisher = scripts->AddComponent<UIEventsPublisher>();
+        HoldUntilPlay* hold = c.holdFirst ? scripts->AddComponent<HoldUntilPlay>() : nullptr;
+        scripts->AddComponent<StartLevelController>()->playOnStart = c.playOnStart;
+        if (!hold) hold = scripts->AddComponent<HoldUntilPlay>();
+        hold->aircraft = {controls, goneControls};
+        engine().world().Destroy(gone);
+
+        StepSeconds(2);
+        EXPECT_EQ(hold->holding(), !c.playOnStart);
+        EXPECT_EQ(controls->enabled(), c.playOnStart);
+        EXPECT_EQ(flight->Throttle() > 0, c.playOnStart);
+        if (!c.playOnStart) {
+            publisher->PublishPlay();
+            EXPECT_FALSE(hold->holding());
+            EXPECT_TRUE(controls->enabled());
+            StepSeconds(1);
+            EXPECT_GT(flight->Throttle(), 0);
+            controls->SetEnabled(false);
+            publisher->PublishPlay();
+            EXPECT_FALSE(controls->enabled()) << "a second Play is not the hold's any more";
+        }
+        EXPECT_FALSE(log.Contains("rror")) << log.Lines().back();
+        for (GameObject* object : {aircraft, scripts})
+            engine().world().Destroy(object);
+        Step();
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "tests/support/GameTest.h"
 
 #include "game/core/MainManager.h"
+#include "game/core/UIEventsPublisher.h"
 #include "game/level/FuelController.h"
 #include "game/level/PickupSphere.h"
 #include "game/level/StartLevelController.h"
@@ -140,12 +141,16 @@ TEST_F(DemoFlight, WithoutARouteItPlansItsOwn) {
 TEST_F(DemoFlight, SwitchedOffItLeavesTheAircraftToThePlayer) {
     DemoPilot* pilot = StartLevel("Level1", 0, false);
     ASSERT_NE(pilot, nullptr);
+    StepSeconds(5, kFrame);
+    // It does not even press Play: the aircraft waits on its deck.
+    engine::GameObject* aircraft = Aircraft();
+    ASSERT_NE(aircraft, nullptr);
+    EXPECT_NEAR(aircraft->transform().position().z, -55, 0.5f);
+    engine::FindObjectOfType<UIEventsPublisher>()->PublishPlay();
     StepSeconds(12, kFrame);
     EXPECT_EQ(engine::VirtualInput::GetAxis("Roll"), 0.0f);
     EXPECT_EQ(engine::VirtualInput::GetAxis("Pitch"), 0.0f);
-    // Left alone, the aircraft flies straight on from the deck.
-    engine::GameObject* aircraft = Aircraft();
-    ASSERT_NE(aircraft, nullptr);
+    // Left alone after Play, the aircraft flies straight on from the deck.
     EXPECT_NEAR(aircraft->transform().position().x, 0, 2);
     EXPECT_GT(aircraft->transform().position().z, 200);
     EXPECT_FALSE(log.Contains("DEMO:"));
