@@ -168,6 +168,79 @@ TEST_F(ColliderTest, AStaticColliderMovedByTheGameIsWhereItWasPut) {
     EXPECT_NEAR(body->transform().position().y, 0.5f, 0.03f);
 }
 
+// A static box two levels below the top, and one change on its way up: after a step the box is
+// where its transforms and fields put it.
+struct PlacementChange {
+    const char* what;
+    void (*change)(GameObject& top, GameObject& middle, GameObject& box, BoxCollider& collider);
+};
+
+class StaticPlacementTest : public ColliderTest,
+                            public testing::WithParamInterface<PlacementChange> {};
+
+TEST_P(StaticPlacementTest, FollowsEveryChangeOnItsWayUp) {
+    GameObject* top = Create("Top");
+    top->transform().SetPosition({0, 4, 0});
+    GameObject* middle = Create("Middle");
+    middle->SetParent(top, false);
+    middle->transform().SetLocalPosition({3, 0, 0});
+    GameObject* box = Create("Box");
+    box->SetParent(middle, false);
+    auto* collider = box->AddComponent<BoxCollider>();
+    Steps(2);
+    GetParam().change(*top, *middle, *box, *collider);
+    Steps(1);
+    // Straight down onto the middle of the box's top face, as its transforms place it.
+    Vector3 topFace =
+        box->transform().TransformPoint(collider->center + Vector3{0, collider->size.y / 2, 0});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(topFace + Vector3{0, 10, 0}, {0, -1, 0}, hit, 20));
+    EXPECT_EQ(hit.collider, collider);
+    EXPECT_NEAR(hit.point.y, topFace.y, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StaticPlacementTest,
+    testing::Values(
+        PlacementChange{"ItsOwnPosition",
+                        [](GameObject&, GameObject&, GameObject& box, BoxCollider&) {
+                            box.transform().SetLocalPosition({0, 2, 1});
+                        }},
+        PlacementChange{"ItsParentsPosition",
+                        [](GameObject&, GameObject& middle, GameObject&, BoxCollider&) {
+                            middle.transform().SetLocalPosition({-5, 1, 2});
+                        }},
+        PlacementChange{"TheTopsTurn",
+                        [](GameObject& top, GameObject&, GameObject&, BoxCollider&) {
+                            top.transform().SetRotation(Euler({0, 90, 0}));
+                        }},
+        PlacementChange{"ItsParentsScale",
+                        [](GameObject&, GameObject& middle, GameObject&, BoxCollider&) {
+                            middle.transform().SetLocalScale({1, 3, 1});
+                        }},
+        PlacementChange{"ItsCentre",
+                        [](GameObject&, GameObject&, GameObject&, BoxCollider& collider) {
+                            collider.center = {0, 1.5f, 0};
+                        }},
+        PlacementChange{"ItsSize",
+                        [](GameObject&, GameObject&, GameObject&, BoxCollider& collider) {
+                            collider.size = {1, 4, 1};
+                        }},
+        PlacementChange{"ItsParent", [](GameObject& top, GameObject&, GameObject& box,
+                                        BoxCollider&) { box.SetParent(&top, false); }}),
+    [](const testing::TestParamInfo<PlacementChange>& info) {
+        return std::string(info.param.what);
+    });
+
+TEST_F(ColliderTest, AStaticColliderMovedToAnotherLayerIsLookedForThere) {
+    GameObject* box = StaticBox("Box", {0, 5, 0}, {1, 1, 1});
+    Steps(2);
+    box->SetLayer(5);
+    Steps(1);
+    EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 4.9f, ~(1 << 5)));
+    EXPECT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 4.9f, 1 << 5));
+}
+
 TEST_F(ColliderTest, ATriggerMovesWithItsBody) {
     GameObject* zone = Zone("Still", {10, 5, 0}, {2, 2, 2});
     auto* zoneLog = zone->AddComponent<ContactLog>();
