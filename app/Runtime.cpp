@@ -32,6 +32,7 @@ void Runtime::Assemble() {
     RegisterAllTypes(engine_->types());
     OpenStore();
     OpenPlatform();
+    Skylark::LoadOptions(*engine_);
     input_ = std::make_unique<engine::InputSystem>();
     engine_->AddModule(*input_);
     // Pointer routing reads the input of the frame, so it comes after the input module.
@@ -158,6 +159,7 @@ void Runtime::Start() {
     } catch (const engine::ContentError& e) {
         throw StartupError(e.what());
     }
+    if (options_.skipIntro) Skylark::SkipIntro();
     // The demo pilot sits in every level, switched off until the demo asks for it.
     if (options_.demo) {
         demo_.SwitchOnPilots();

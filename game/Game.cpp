@@ -1,9 +1,13 @@
 #include "game/Game.h"
 
 #include "game/core/GameType.h"
+#include "game/core/MainManager.h"
 #include "game/level/PauseController.h"
+#include "game/options/Options.h"
+#include "game/services/TarnLoadingManager.h"
 #include "game/tools/DemoPilot.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -22,6 +26,13 @@ std::vector<GameTypeEntry>& GameTypes() {
 
 void AddGameType(GameTypeEntry entry) {
     GameTypes().push_back(std::move(entry));
+}
+
+void LoadOptions(engine::Engine& engine) {
+    Options::Load();
+    engine.scenes().AddLoadedListener([](engine::Scene&) {
+        if (auto* hub = engine::FindObjectOfType<MainManager>()) hub->DoLocalization();
+    });
 }
 
 void RegisterGameTypes(engine::TypeRegistry& types) {
@@ -58,6 +69,11 @@ void Demo::SwitchOnPilots() {
 bool Demo::Finished() const {
     return std::any_of(pilots_.begin(), pilots_.end(),
                        [](const auto& pilot) { return pilot && pilot->reported(); });
+}
+
+void SkipIntro() {
+    for (auto* loader : engine::FindObjectsOfType<TarnLoadingManager>(true))
+        loader->skipIntro = true;
 }
 
 void PauseOnFocusLoss() {

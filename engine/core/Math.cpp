@@ -18,6 +18,7 @@ namespace Mathf {
 float Clamp(float value, float min, float max) { return std::min(std::max(value, min), max); }
 float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
 float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 
 float InverseLerp(float a, float b, float value) {
     if (a == b) return 0.0f;
@@ -185,6 +186,14 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
 
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
     return glm::normalize(glm::slerp(a, b, Mathf::Clamp01(t)));
+}
+
+Quaternion Nlerp(const Quaternion& a, const Quaternion& b, float t) {
+    t = Mathf::Clamp01(t);
+    // q and -q are the same rotation; blending toward the one nearer a is the shorter way.
+    Quaternion to = glm::dot(a, b) < 0.0f ? -b : b;
+    Quaternion blended = a * (1.0f - t) + to * t;
+    return glm::normalize(blended);
 }
 
 float Angle(const Quaternion& a, const Quaternion& b) {

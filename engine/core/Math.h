@@ -40,6 +40,8 @@ float Clamp(float value, float min, float max);
 float Clamp01(float value);
 // lerp(a, b, t) = a + (b - a) * t with t clamped to 0..1.
 float Lerp(float a, float b, float t);
+// a + (b - a) * t for any t: past 1 it overshoots b, below 0 it moves away from it.
+float LerpUnclamped(float a, float b, float t);
 float InverseLerp(float a, float b, float value);
 // smoothstep(t) = 3t^2 - 2t^3 on t clamped to 0..1.
 float SmoothStep01(float t);
@@ -72,9 +74,20 @@ Quaternion AngleAxis(float degrees, const Vector3& axis);
 // Rotation whose forward is `forward` and whose up is as close to `up` as it can be.
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vec3::up);
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
+// The components blended with t clamped to 0..1, then normalised: cheaper than Slerp, and as
+// good for the small steps of an animation that eases toward its target. Takes the shorter
+// way round, as Slerp does.
+Quaternion Nlerp(const Quaternion& a, const Quaternion& b, float t);
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
 float Angle(const Quaternion& a, const Quaternion& b);
 Quaternion FromToRotation(const Vector3& from, const Vector3& to);
+
+// A half line: from `origin` along `direction` (unit length).
+struct Ray {
+    Vector3 origin{0, 0, 0};
+    Vector3 direction{0, 0, 1};
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
 
 std::string ToString(const Vector3& v);
 

@@ -269,6 +269,10 @@ bool PhysicsWorld::Impl::AnyBodyWithin(const btVector3& low, const btVector3& hi
 
 // --- As the game asks ---
 
+void Physics::SyncTransforms() {
+    if (PhysicsWorld::Impl* world = CurrentImpl()) world->SyncBeforeStep();
+}
+
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                       float maxDistance, int layerMask, QueryTriggers triggers) {
     PhysicsWorld::Impl* world = CurrentImpl();
