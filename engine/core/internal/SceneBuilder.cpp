@@ -80,12 +80,14 @@ struct SceneBuilder::Scope : ReadContext {
     }
 };
 
+// A field to set once every object is made. The value is read from the content in place: the
+// scene's and prefabs' JSON outlive the build.
 struct SceneBuilder::Assignment {
     Component* component;
     const FieldInfo* field;
-    Json value;
+    const Json* value;
     Scope* scope;
-    std::string label;
+    size_t label;  // in labels_
 };
 
 SceneBuilder::SceneBuilder(World& world, const TypeRegistry& types, const Content& content,
@@ -101,7 +103,8 @@ void SceneBuilder::BuildScene(const Json& scene, const std::string& file) {
             throw ContentError(file, "unknown key \"" + key + "\" (expected settings, objects)");
     if (scene.contains("settings") && !scene["settings"].is_object())
         throw ContentError(file, "\"settings\" is a JSON object");
-    const Json objects = scene.value("objects", Json::array());
+    static const Json kNoObjects = Json::array();
+    const Json& objects = scene.contains("objects") ? scene["objects"] : kNoObjects;
     if (!objects.is_array()) throw ContentError(file, "\"objects\" is a list of objects");
     auto scope = std::make_unique<Scope>();
     scope->file = file;
@@ -279,6 +282,7 @@ void SceneBuilder::AddComponents(GameObject& object, const Json& list, Scope& sc
 void SceneBuilder::QueueFields(Component& component, const Json& fields, Scope& scope,
                                bool isOverride) {
     std::string label = Label(component.gameObject(), scope);
+    size_t labelIndex = labels_.size();
     const TypeInfo& type = *component.type();
     if (!fields.is_object())
         throw ContentError(scope.file, "component fields are a JSON object", label, type.name);
@@ -295,7 +299,8 @@ void SceneBuilder::QueueFields(Component& component, const Json& fields, Scope& 
         if (field->isPrivate && !scope.allowPrivate)
             throw ContentError(scope.file, "a private field cannot be set from content", label,
                                type.name, key);
-        assignments_.push_back(Assignment{&component, field, value, &scope, label});
+        if (labels_.size() == labelIndex) labels_.push_back(label);
+        assignments_.push_back(Assignment{&component, field, &value, &scope, labelIndex});
     }
 }
 
@@ -339,14 +344,16 @@ void SceneBuilder::ApplyOverrides(GameObject& root, const Json& overrides, Scope
 void SceneBuilder::ApplyAssignments() {
     std::vector<Assignment> pending = std::move(assignments_);
     assignments_.clear();
+    std::vector<std::string> labels = std::move(labels_);
+    labels_.clear();
     for (const Assignment& a : pending) {
         try {
-            a.field->set(*a.component, a.value, *a.scope);
+            a.field->set(*a.component, *a.value, *a.scope);
         } catch (const FieldError& e) {
-            throw ContentError(a.scope->file, e.what(), a.label, a.component->type()->name,
+            throw ContentError(a.scope->file, e.what(), labels[a.label], a.component->type()->name,
                                a.field->name);
         } catch (const nlohmann::json::exception& e) {
-            throw ContentError(a.scope->file, e.what(), a.label, a.component->type()->name,
+            throw ContentError(a.scope->file, e.what(), labels[a.label], a.component->type()->name,
                                a.field->name);
         }
     }
