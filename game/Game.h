@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace engine {
+class Engine;
 class TypeRegistry;
 }
 
@@ -30,6 +31,11 @@ private:
     std::vector<engine::Ref<DemoPilot>> pilots_;
     std::vector<engine::Ref<DronePilot>> dronePilots_;
 };
+
+// The player's options, read from the store and put in force: call once the store and the
+// platform are installed and before the first scene loads. From then on the hub takes up the
+// language the player chose at every scene load.
+void LoadOptions(engine::Engine& engine);
 
 // Once the first scene is loaded: a startup scene leaves its logo out and goes straight to the
 // consent and the next scene.
