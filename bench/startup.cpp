@@ -73,9 +73,9 @@ private:
     Clock::time_point last_ = Clock::now();
 };
 
-engine::GameObject* FirstLevelButton() {
-    engine::GameObject* canvas = engine::GameObject::Find("MenuCanvas");
-    engine::Transform* button = canvas ? canvas->transform().Find("Level1") : nullptr;
+engine::GameObject* StartButton() {
+    engine::GameObject* canvas = engine::GameObject::Find("CanvasSelector");
+    engine::Transform* button = canvas ? canvas->transform().Find("Start") : nullptr;
     return button ? &button->gameObject() : nullptr;
 }
 
@@ -88,8 +88,8 @@ struct Launch {
     double firstFrame = 0, menuShown = 0, tapAnswered = 0;
 };
 
-// The first frame is the start-up scene's, which loads the menu; a tap on the first level's button
-// is answered when its white fade to the level begins. Reported for the first launch, which also
+// The first frame is the start-up scene's, which loads the menu; a tap on the garage's Start is
+// answered when the level map shows. Reported for the first launch, which also
 // loads the GL driver and compiles every shader program (registered first for that), and for the
 // second, which finds the programs the first one kept and the driver already loaded: the launch's
 // own work.
@@ -110,16 +110,16 @@ void WindowLaunchToMenuAnsweringTap(benchmark::State& state) {
         LiveFrames frames(runtime, window);
         frames.Next();
         times.firstFrame = MillisecondsSince(launch);
-        if (!frames.Until([] { return FirstLevelButton() != nullptr; })) {
+        if (!frames.Until([] { return StartButton() != nullptr; })) {
             state.SkipWithError("the start-up scene never showed the menu");
             return;
         }
         times.menuShown = MillisecondsSince(launch);
-        engine::Vector2 centre = engine::RectTransform::ScreenRectOf(*FirstLevelButton()).center();
+        engine::Vector2 centre = engine::RectTransform::ScreenRectOf(*StartButton()).center();
         runtime.input().TouchDown(0, centre.x, centre.y);
         frames.Next();
         runtime.input().TouchUp(0, centre.x, centre.y);
-        if (!frames.Until([] { return engine::GameObject::Find("Screen Fade") != nullptr; })) {
+        if (!frames.Until([] { return engine::GameObject::Find("LevelMap") != nullptr; })) {
             state.SkipWithError("the menu never answered the tap");
             return;
         }

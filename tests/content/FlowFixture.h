@@ -53,6 +53,14 @@ protected:
         Step();
     }
 
+    // A key (or a controller button) pressed and let go, a frame each.
+    void PressKey(const char* key) {
+        runtime->input().KeyDown(key);
+        Step();
+        runtime->input().KeyUp(key);
+        Step();
+    }
+
     // Log lines, in order, each found after the one before.
     ::testing::AssertionResult LoggedInOrder(const std::vector<std::string>& expected) const {
         std::vector<std::string> lines = log.Lines();

@@ -17,12 +17,6 @@ class KeyboardNavigationTest : public FlowFixture {
 protected:
     KeyboardNavigationTest() { LoadLevel(); }
 
-    void Press(const char* key) {
-        runtime->input().KeyDown(key);
-        Step();
-        runtime->input().KeyUp(key);
-        Step();
-    }
     // The path of the focused control below its screen's root, or "" when the focus is hidden.
     std::string Focused() const {
         engine::EventSystem* events = engine::EventSystem::current();
@@ -42,8 +36,8 @@ protected:
     // level under way.
     void PlayByKeyboard() {
         StepSeconds(6.5);
-        Press("return");
-        Press("return");
+        PressKey("return");
+        PressKey("return");
         StepSeconds(2);
         ASSERT_TRUE(levelStarted());
     }
@@ -55,21 +49,21 @@ protected:
 
 TEST_F(KeyboardNavigationTest, TheStartMenuPlaysAndOpensTheControlsFromTheKeyboard) {
     StepSeconds(6.5);  // the start menu has faded in
-    Press("down");
+    PressKey("down");
     EXPECT_EQ(Focused(), "StartMenu/MainMenu/Play");
     EXPECT_TRUE(RingShownOn("StartMenu/MainMenu/Play"));
-    Press("down");
+    PressKey("down");
     EXPECT_EQ(Focused(), "StartMenu/MainMenu/Controls/Button");
-    Press("return");
+    PressKey("return");
     ASSERT_TRUE(Shown("ControlsPanel/Panel"));
     EXPECT_EQ(timeScale(), 0.0f);
     // The panel in front takes the focus; Escape is its Done.
     EXPECT_TRUE(Focused().starts_with("ControlsPanel/Panel/Card/")) << Focused();
-    Press("escape");
+    PressKey("escape");
     EXPECT_FALSE(Shown("ControlsPanel/Panel"));
     EXPECT_EQ(timeScale(), 1.0f);
     EXPECT_EQ(Focused(), "StartMenu/MainMenu/Play");
-    Press("return");
+    PressKey("return");
     StepSeconds(4);
     EXPECT_TRUE(levelStarted());
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
@@ -77,14 +71,14 @@ TEST_F(KeyboardNavigationTest, TheStartMenuPlaysAndOpensTheControlsFromTheKeyboa
 
 TEST_F(KeyboardNavigationTest, ThePausePanelGoesOnFromTheKeyboard) {
     PlayByKeyboard();
-    Press("escape");
+    PressKey("escape");
     ASSERT_TRUE(Shown("PausePanel/Panel"));
     // The keys have been in use since Play: the focus lands on the panel at once.
     EXPECT_EQ(Focused(), "PausePanel/Panel/Card/Resume");
-    Press("down");
+    PressKey("down");
     EXPECT_EQ(Focused(), "PausePanel/Panel/Card/Restart");
-    Press("up");
-    Press("return");
+    PressKey("up");
+    PressKey("return");
     EXPECT_FALSE(Shown("PausePanel/Panel"));
     EXPECT_EQ(timeScale(), 1.0f);
     // In flight the arrows steer: nothing there takes the focus, so no ring shows.
@@ -95,38 +89,38 @@ TEST_F(KeyboardNavigationTest, ThePausePanelGoesOnFromTheKeyboard) {
     EXPECT_EQ(Focused(), "");
     EXPECT_FALSE(RingShownOn("HUD/Pause"));
     // Escape pauses and, on the pause panel, resumes.
-    Press("escape");
+    PressKey("escape");
     EXPECT_TRUE(Shown("PausePanel/Panel"));
-    Press("escape");
+    PressKey("escape");
     EXPECT_FALSE(Shown("PausePanel/Panel"));
     EXPECT_EQ(timeScale(), 1.0f);
 }
 
 TEST_F(KeyboardNavigationTest, ThePausePanelsControlsAndBackByControllerAlone) {
     StepSeconds(6.5);
-    Press("pad_a");
-    Press("pad_a");
+    PressKey("pad_a");
+    PressKey("pad_a");
     StepSeconds(2);
     ASSERT_TRUE(levelStarted());
-    Press("pad_start");
+    PressKey("pad_start");
     ASSERT_TRUE(Shown("PausePanel/Panel"));
     EXPECT_EQ(Focused(), "PausePanel/Panel/Card/Resume");
-    Press("pad_down");
-    Press("pad_down");
+    PressKey("pad_down");
+    PressKey("pad_down");
     EXPECT_EQ(Focused(), "PausePanel/Panel/Card/Controls");
-    Press("pad_a");
+    PressKey("pad_a");
     StepSeconds(0.5);
     ASSERT_TRUE(Shown("ControlsPanel/Panel"));
     EXPECT_TRUE(Focused().starts_with("ControlsPanel/Panel/Card/")) << Focused();
     // B goes back to the pause panel; the level stays paused.
-    Press("pad_b");
+    PressKey("pad_b");
     StepSeconds(0.5);
     EXPECT_TRUE(Shown("PausePanel/Panel"));
     EXPECT_FALSE(Shown("ControlsPanel/Panel"));
     EXPECT_EQ(timeScale(), 0.0f);
     EXPECT_TRUE(Focused().starts_with("PausePanel/Panel/Card/")) << Focused();
     // And from the pause panel, B resumes.
-    Press("pad_b");
+    PressKey("pad_b");
     EXPECT_FALSE(Shown("PausePanel/Panel"));
     EXPECT_EQ(timeScale(), 1.0f);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
@@ -134,11 +128,11 @@ TEST_F(KeyboardNavigationTest, ThePausePanelsControlsAndBackByControllerAlone) {
 
 TEST_F(KeyboardNavigationTest, EscapeOnTheControlsPanelGoesBackWithoutResumingTheLevel) {
     PlayByKeyboard();
-    Press("escape");
+    PressKey("escape");
     Tap("PausePanel/Panel/Card/Controls");
     StepSeconds(0.5);
     ASSERT_TRUE(Shown("ControlsPanel/Panel"));
-    Press("escape");
+    PressKey("escape");
     StepSeconds(0.5);
     EXPECT_TRUE(Shown("PausePanel/Panel"));
     EXPECT_EQ(timeScale(), 0.0f);

@@ -37,16 +37,17 @@ protected:
     LevelContent() : GameTest({}, SKYLARK_CONTENT_DIR) {}
 };
 
-TEST(LevelBuildList, PutsTheLevelsAfterStartupAndMenu) {
+TEST(LevelBuildList, PutsTheLevelsAfterStartupAndTheMenus) {
     std::ifstream file(std::string(SKYLARK_CONTENT_DIR) + "/build.json");
     engine::Json list = engine::Json::parse(file);
     std::vector<std::string> scenes = list["scenes"];
-    ASSERT_GE(scenes.size(), 5u);
+    ASSERT_GE(scenes.size(), 6u);
     EXPECT_EQ(scenes[0], "Startup");
     EXPECT_EQ(scenes[1], "Menu");
-    EXPECT_EQ(scenes[2], "Level1");
-    EXPECT_EQ(scenes[3], "Level2");
-    EXPECT_EQ(scenes[4], "Level3");
+    EXPECT_EQ(scenes[2], "_Menu_VR");
+    EXPECT_EQ(scenes[3], "Level1");
+    EXPECT_EQ(scenes[4], "Level2");
+    EXPECT_EQ(scenes[5], "Level3");
     EXPECT_EQ(list["demo"], "Level1");
 }
 

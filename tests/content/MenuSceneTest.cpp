@@ -43,12 +43,6 @@ protected:
     std::string Text(const std::string& path) {
         return At(path)->GetComponent<engine::Text>()->text;
     }
-    void Press(const char* key) {
-        runtime->input().KeyDown(key);
-        Step();
-        runtime->input().KeyUp(key);
-        Step();
-    }
     std::string Focused() const {
         engine::EventSystem* events = engine::EventSystem::current();
         engine::Selectable* focused = events->focusVisible() ? events->selected() : nullptr;
@@ -224,30 +218,30 @@ TEST_F(MenuSceneTest, ATapOnAnAircraftSelectsIt) {
 TEST_F(MenuSceneTest, TheKeyboardAloneTakesThePlayerIntoALevel) {
     engine::Prefs::SetInt("TOTAL_DIAMOND", 5);
     OpenMenu();
-    Press("right");
+    PressKey("right");
     EXPECT_EQ(Index(), 1);
     EXPECT_EQ(Focused(), "") << "an arrow steps the carousel and shows no focus";
-    Press("left");
-    Press("up");
+    PressKey("left");
+    PressKey("up");
     EXPECT_EQ(Index(), 1) << "up steps on, as right does";
-    Press("tab");
+    PressKey("tab");
     EXPECT_EQ(Focused(), "Unlock") << "the first Tab shows the focus on the main action";
-    Press("return");
+    PressKey("return");
     EXPECT_EQ(engine::Prefs::GetInt("CAR_ARRAY1"), 1);
     EXPECT_EQ(Focused(), "Start") << "the focus follows to Start";
-    Press("right");
+    PressKey("right");
     EXPECT_EQ(Index(), 2) << "arrows still step with the focus shown";
-    Press("left");
-    Press("return");
+    PressKey("left");
+    PressKey("return");
     ASSERT_TRUE(Shown("LevelMap"));
     EXPECT_EQ(Focused(), "Level1");
-    Press("escape");
+    PressKey("escape");
     EXPECT_FALSE(Shown("LevelMap"));
     EXPECT_TRUE(Shown("Carousel"));
     EXPECT_EQ(Focused(), "Start");
-    Press("return");
+    PressKey("return");
     ASSERT_TRUE(Shown("LevelMap"));
-    Press("return");
+    PressKey("return");
     Step(2);
     ASSERT_EQ(Scene(), "Level1");
     Step(3);
@@ -259,22 +253,22 @@ TEST_F(MenuSceneTest, TheKeyboardAloneTakesThePlayerIntoALevel) {
 TEST_F(MenuSceneTest, AControllerAloneTakesThePlayerIntoALevel) {
     engine::Prefs::SetInt("CAR_ARRAY4", 1);
     OpenMenu();
-    Press("pad_left");
+    PressKey("pad_left");
     EXPECT_EQ(Index(), 4);
-    Press("pad_up");
+    PressKey("pad_up");
     EXPECT_EQ(Focused(), "Start");
-    Press("pad_up");
+    PressKey("pad_up");
     EXPECT_NE(Focused(), "Start") << "up goes on to the menu's other buttons";
-    Press("pad_down");
+    PressKey("pad_down");
     EXPECT_EQ(Focused(), "Start");
-    Press("pad_a");
+    PressKey("pad_a");
     ASSERT_TRUE(Shown("LevelMap"));
-    Press("pad_b");
+    PressKey("pad_b");
     EXPECT_TRUE(Shown("Carousel"));
-    Press("pad_a");
+    PressKey("pad_a");
     ASSERT_TRUE(Shown("LevelMap"));
     EXPECT_EQ(Focused(), "Level1");
-    Press("pad_a");
+    PressKey("pad_a");
     Step(2);
     ASSERT_EQ(Scene(), "Level1");
     Step(3);
@@ -285,19 +279,18 @@ TEST_F(MenuSceneTest, AControllerAloneTakesThePlayerIntoALevel) {
 TEST_F(MenuSceneTest, TheDPadReachesEveryButtonOfTheMainScreen) {
     OpenMenu();
     std::set<std::string> reached;
-    Press("pad_up");
+    PressKey("pad_up");
     for (int i = 0; i < 12; ++i) {
         reached.insert(Focused());
-        Press("pad_up");
+        PressKey("pad_up");
     }
     for (int i = 0; i < 12; ++i) {
         reached.insert(Focused());
-        Press("pad_down");
+        PressKey("pad_down");
     }
-    // The drone scenes' buttons show only in a build that has the scenes.
-    for (const char* name :
-         {"Start", "LeaderboardButton", "Exit", "Office", "Supermarket", "Warehouse", "Headset"})
-        if (engine::GameObject::Find(name)) EXPECT_TRUE(reached.count(name)) << name;
+    for (const char* name : {"Start", "LeaderboardButton", "Exit", "Options", "Office",
+                             "Supermarket", "Warehouse", "Headset"})
+        EXPECT_TRUE(reached.count(name)) << name;
 }
 
 }  // namespace
@@ -314,12 +307,6 @@ protected:
     }
     float Fill(const std::string& eye) {
         return At("Headset/" + eye + "/Ring")->GetComponent<engine::Image>()->fillAmount();
-    }
-    void Press(const char* key) {
-        runtime->input().KeyDown(key);
-        Step();
-        runtime->input().KeyUp(key);
-        Step();
     }
     void Hold(const char* key, double seconds) {
         runtime->input().KeyDown(key);
@@ -357,7 +344,7 @@ TEST_F(HeadsetMenuTest, TurningOntoTheSignFillsBothRings) {
 }
 
 TEST_F(HeadsetMenuTest, EscapeGoesBackToTheGarage) {
-    Press("escape");
+    PressKey("escape");
     Step(2);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Menu");
 }

@@ -24,12 +24,6 @@ class OptionsScreenTest : public FlowFixture {
 protected:
     OptionsScreenTest() : FlowFixture({"language=English"}) {}
 
-    void Press(const char* key) {
-        runtime->input().KeyDown(key);
-        Step();
-        runtime->input().KeyUp(key);
-        Step();
-    }
     std::string Card(const std::string& path) { return std::string(kPanel) + "/Card/" + path; }
     std::string TextOf(const std::string& path) {
         return At(path)->GetComponent<engine::Text>()->text;
@@ -39,7 +33,7 @@ protected:
         StepSeconds(6.5);
         Tap("StartMenu/MainMenu/Play");
         StepSeconds(2);
-        Press("escape");
+        PressKey("escape");
         ASSERT_TRUE(Shown("PausePanel/Panel"));
     }
 };
@@ -56,7 +50,7 @@ TEST_F(OptionsScreenTest, ThePausePanelOpensTheOptionsAndBackReturnsToIt) {
     EXPECT_TRUE(Shown(Card("Sound")));
     EXPECT_FALSE(Shown(Card("Graphics")));
     // Escape is the screen's Back: the pause panel again, the level still paused.
-    Press("escape");
+    PressKey("escape");
     StepSeconds(0.5);
     EXPECT_FALSE(Shown(kPanel));
     EXPECT_TRUE(Shown("PausePanel/Panel"));
@@ -101,8 +95,8 @@ TEST_F(OptionsScreenTest, TheVolumesAreHeardWhileTheSlidersMove) {
     // By the keys: the focus on the music slider, then the arrows step it by tenths.
     engine::EventSystem::current()->SetSelected(
         At(Card("Sound/MusicVolume"))->GetComponent<engine::Slider>());
-    Press("left");
-    Press("left");
+    PressKey("left");
+    PressKey("left");
     EXPECT_EQ(Options::Get(Option::MusicVolume), 80);
     EXPECT_FLOAT_EQ(engine::AudioListener::groupVolume(engine::AudioGroup::Music), 0.8f);
     EXPECT_EQ(TextOf(Card("Sound/MusicVolumeValue")), "80 %");
@@ -117,7 +111,7 @@ TEST_F(OptionsScreenTest, TheVolumesAreHeardWhileTheSlidersMove) {
     StepSeconds(2);
     EXPECT_FALSE(preview->isPlaying()) << "and stops soon after";
     // The sound button mutes on top of the volumes and is not stored.
-    Press("escape");
+    PressKey("escape");
     StepSeconds(0.5);
     Tap("PausePanel/Panel/Card/SoundOff");
     EXPECT_EQ(engine::AudioListener::volume(), 0.0f);
@@ -134,7 +128,7 @@ TEST_F(OptionsScreenTest, AnotherLanguageRelabelsTheScreensAtOnce) {
     Tap(Card("LanguageTab"));
     Tap(Card("Language/Japanese"));
     EXPECT_EQ(TextOf(Card("Title")), "設定");
-    Press("escape");
+    PressKey("escape");
     StepSeconds(0.5);
     EXPECT_EQ(TextOf("PausePanel/Panel/Card/Resume/Label"), "再開");
     Tap("PausePanel/Panel/Card/Options");
@@ -149,13 +143,13 @@ TEST_F(OptionsScreenTest, AnotherLanguageRelabelsTheScreensAtOnce) {
 TEST_F(OptionsScreenTest, TheMenuOpensTheOptionsOverItself) {
     LoadLevel("Menu");
     StepSeconds(1);
-    Tap("MenuCanvas/Options");
+    Tap("MainMenu/Options");
     StepSeconds(0.5);
     EXPECT_TRUE(Shown(kPanel));
     Tap(Card("Back"));
     StepSeconds(0.5);
     EXPECT_FALSE(Shown(kPanel));
-    EXPECT_TRUE(Shown("MenuCanvas/Level1"));
+    EXPECT_TRUE(Shown("CanvasSelector/Start"));
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 

@@ -178,14 +178,17 @@ TEST_P(RandomPlayTest, NeverStrandsThePlayer) {
     // A walk that never got this far proves little: then another seed.
     EXPECT_TRUE(sawPausePanel_ && sawFailMenu_ && sawEndPopup_)
         << "pause panel " << sawPausePanel_ << ", fail menu " << sawFailMenu_ << ", end popup "
-        << sawEndPopup_;
+        << sawEndPopup_ << ", " << Where();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, RandomPlayTest,
     ::testing::Values(RandomPlay{"Level1", "complete", 13}, RandomPlay{"Level2", "fail", 2},
                       RandomPlay{"Level3", "never", 1},
-                      RandomPlay{"Menu", "complete", 109, 300, true},
+                      // From the garage a walk spends about half its time in the menu, the
+                      // drone scenes and the headset's menu before it flies a level: it is
+                      // given longer to meet every screen of a level (about 7 s here).
+                      RandomPlay{"Menu", "complete", 2, 1200, true},
                       RandomPlay{"Level2", "complete", 42, 300, true, {720, 1280}}));
 
 }  // namespace

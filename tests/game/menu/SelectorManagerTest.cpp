@@ -26,7 +26,9 @@ TEST_F(SelectorTest, AFreshStoreOwnsOnlyTheFirstAndPricesTheRest) {
         EXPECT_EQ(Index(), index);
         EXPECT_EQ(Shown("Start"), index == 0);
         EXPECT_EQ(Shown("Unlock"), index != 0);
-        if (index != 0) EXPECT_EQ(Price(), prices[index]);
+        if (index != 0) {
+            EXPECT_EQ(Price(), prices[index]);
+        }
         selector()->SelectNext();
     }
     EXPECT_EQ(Named("Diamonds")->GetComponent<engine::Text>()->text, "0");

@@ -126,8 +126,6 @@ INSTANTIATE_TEST_SUITE_P(Levels, DemoPilotCompletes,
                                     std::to_string(info.param.selectedCar + 1);
                          });
 
-// Without a route the pilot plans one from where the aircraft stands, and still flies the
-// whole level.
 // A level started as a player starts it, from the garage's level map, is flown to its end as
 // well: whatever the menu leaves behind (the hub it woke, the choice it saved) does not hold the
 // pilot back.
@@ -175,6 +173,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, DemoFromTheMenu,
                                     std::to_string(info.param.selectedCar + 1);
                          });
 
+// Without a route the pilot plans one from where the aircraft stands, and still flies the
+// whole level.
 TEST_F(DemoFlight, WithoutARouteItPlansItsOwn) {
     DemoPilot* pilot = StartLevel("Level1", 0);
     ASSERT_NE(pilot, nullptr);
