@@ -6,8 +6,8 @@
 // give the software renderer one drawing thread, as the game does in a window.
 
 #include "app/Runtime.h"
+#include "bench/FrameMeasures.h"
 #include "bench/OffscreenWindow.h"
-#include "bench/ResidentMemory.h"
 
 #include "game/tools/DronePilot.h"
 
@@ -16,13 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-#include <time.h>
-
-#include <algorithm>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -51,45 +46,12 @@ bool SwitchOnThePilot(app::Runtime& runtime, benchmark::State& state) {
     return true;
 }
 
-double ThreadCpuMicroseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e6 + now.tv_nsec / 1e3;
-}
-
-double ProcessCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-double WallSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec + now.tv_nsec / 1e9;
-}
-
 void HeadlessDroneFrame(benchmark::State& state, const std::string& scene) {
     std::filesystem::remove(Options(scene, true).prefsFile);
     app::Runtime runtime(Options(scene, true));
     runtime.Start();
     if (!SwitchOnThePilot(runtime, state)) return;
-    std::vector<double> frames;
-    frames.reserve(kFrames);
-    for (auto _ : state) {
-        double before = ThreadCpuMicroseconds();
-        runtime.Frame(1.0 / 60.0);
-        frames.push_back(ThreadCpuMicroseconds() - before);
-    }
-    double total = 0;
-    for (double frame : frames)
-        total += frame;
-    std::sort(frames.begin(), frames.end());
-    state.counters["mean_us"] = total / frames.size();
-    state.counters["p99_us"] = frames[frames.size() * 99 / 100];
-    state.counters["max_us"] = frames.back();
-    state.counters["resident_MB"] = bench::ResidentMegabytes();
+    bench::MeasureHeadlessFrames(state, runtime);
 }
 
 void WindowDroneFrame(benchmark::State& state, const std::string& scene) {
@@ -106,23 +68,7 @@ void WindowDroneFrame(benchmark::State& state, const std::string& scene) {
     window.renderer().SetEffectsQuality(engine::EffectsQuality::Light);
     runtime.Start();
     if (!SwitchOnThePilot(runtime, state)) return;
-    double cpu = 0, wall = 0;
-    int frames = 0;
-    for (auto _ : state) {
-        double cpuAtStart = ProcessCpuSeconds(), wallAtStart = WallSeconds();
-        for (int i = 0; i < kFrames; ++i) {
-            runtime.Frame(1.0 / 60.0);
-            window.SwapBuffers();
-        }
-        window.Finish();
-        cpu += ProcessCpuSeconds() - cpuAtStart;
-        wall += WallSeconds() - wallAtStart;
-        frames += kFrames;
-    }
-    state.counters["cpu_ms_per_frame"] = cpu * 1000 / frames;
-    state.counters["frames_per_s"] = frames / wall;
-    state.counters["cores_busy"] = cpu / wall;
-    state.counters["resident_MB"] = bench::ResidentMegabytes();
+    bench::MeasureWindowFrames(state, runtime, window, kFrames);
 }
 
 #define DRONE_SCENE(name, scene)                                    \
