@@ -186,6 +186,9 @@ const std::vector<Touch>& Input::touches() {
 const std::vector<PointerEvent>& Input::pointerEvents() {
     return CurrentState().pointerEvents;
 }
+bool Input::touchScreenUsed() {
+    return CurrentState().touchScreenUsed;
+}
 Vector3 Input::acceleration() {
     return CurrentState().acceleration;
 }
