@@ -154,7 +154,11 @@ int RunCommandLine(int argc, char** argv) {
         Runtime runtime(options);
         if (!headless) return RunWindowed(runtime, windowed);
         runtime.Start();
-        return runtime.RunHeadless();
+        int exitCode = runtime.RunHeadless();
+        std::string lost = runtime.EndSession();
+        if (lost.empty()) return exitCode;
+        std::fprintf(stderr, "skylark: %s\n", lost.c_str());
+        return 1;
     } catch (const StartupError& e) {
         std::fprintf(stderr, "skylark: %s\n", e.what());
         return 1;

@@ -60,15 +60,26 @@ void Runtime::Assemble() {
     engine_->AddFrameStartListener([this] {
         double now = engine_->clock().realtimeSinceStartup();
         platform_->Pump(now);
+        // A save that met a store held by another program is tried again, never waited for.
+        prefs_->RetrySave(now);
         script_.RunDue(now);
     });
 }
 
-Runtime::~Runtime() {
+std::string Runtime::EndSession() {
+    if (sessionEnded_) return {};
+    sessionEnded_ = true;
     // A clean quit keeps everything the player did; the scene's last hooks still see the store.
     engine_->world().UnloadObjectsOf(engine_->world().activeScene());
     engine_->world().UnloadObjectsOf(engine_->world().persistentScene());
     engine::Prefs::Uninstall();
+    if (prefs_->Close()) return {};
+    return "The progress of this session could not be saved to " + prefs_->path().string() +
+           " (" + prefs_->saveError() + "). Lost: " + prefs_->DescribeUnsaved() + ".";
+}
+
+Runtime::~Runtime() {
+    EndSession();
     prefs_.reset();
     engine::Platform::Uninstall();
     engine_->RemoveModule(*audio_);

@@ -69,6 +69,10 @@ public:
     void Frame(double realSeconds);
     // Runs the headless loop to its end (frames, seconds or a quit). Returns the exit code.
     int RunHeadless();
+    // Ends the session: the scenes' last hooks run, then the store saves a last time and lets
+    // go of its file. Returns what to tell the player when that save failed (what is lost and
+    // why), empty when everything is kept. Later calls, and the destructor, do nothing more.
+    std::string EndSession();
 
 private:
     void Assemble();
@@ -85,6 +89,7 @@ private:
     std::unique_ptr<engine::FileLogSink> fileLog_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::PrefsStore> prefs_;
+    bool sessionEnded_ = false;
     std::unique_ptr<engine::Platform> platform_;
     std::unique_ptr<engine::InputSystem> input_;
     std::unique_ptr<engine::EventSystem> events_;

@@ -176,6 +176,16 @@ int RunWindowed(Runtime& runtime, const WindowedOptions& options) {
     }
     engine.RemoveModule(interface);
     engine.RemoveModule(renderer);
+    // A player who closes the game while another program holds the store is told, in the
+    // window, what could not be kept.
+    std::string lost = runtime.EndSession();
+    if (!lost.empty()) {
+        std::fprintf(stderr, "skylark: %s\n", lost.c_str());
+        if (!takingScreenshot)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Skylark: progress not saved",
+                                     lost.c_str(), window->sdlWindow());
+        exitCode = 1;
+    }
     // The message box belongs to the window, which goes now.
     runtime.platform().ReplaceAlert(std::make_unique<engine::AlertDialog>());
     return exitCode;

@@ -51,11 +51,18 @@ PrefsStore* Prefs::Installed() {
     return state.installed;
 }
 
+PrefsStore& Prefs::Current() {
+    return state.Current();
+}
+
 int32_t Prefs::GetInt(std::string_view key, int32_t defaultValue) {
     return state.Current().GetInt(key, defaultValue);
 }
 void Prefs::SetInt(std::string_view key, int32_t value) {
     state.Current().SetInt(key, value);
+}
+int32_t Prefs::AddInt(std::string_view key, int64_t delta) {
+    return state.Current().AddInt(key, delta);
 }
 bool Prefs::HasKey(std::string_view key) {
     return state.Current().HasKey(key);

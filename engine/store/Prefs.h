@@ -19,9 +19,14 @@ class Prefs {
     static void Install(PrefsStore* store);
     static void Uninstall();
     static PrefsStore* Installed();
+    // The installed store, else the one in process memory.
+    static PrefsStore& Current();
 
     static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
     static void SetInt(std::string_view key, int32_t value);
+    // Adds to the value in the store itself at the next save (see PrefsStore::AddInt), so that
+    // a sum is never lost to another writer; returns the value read now.
+    static int32_t AddInt(std::string_view key, int64_t delta);
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();

@@ -6,6 +6,7 @@
 #include "game/level/PickupSphere.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Integers.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -123,10 +124,10 @@ void GameProgressTracker::SelectAircraft() {
 
 void GameProgressTracker::LoadTotals() {
     MainManager& state = hub();
-    state.iTotalStar = engine::Prefs::GetInt("TOTAL_STAR", 0);
+    state.iTotalStar = _storedStars = engine::Prefs::GetInt("TOTAL_STAR", 0);
     SetText(starsText, std::to_string(state.iTotalStar));
-    state.iTotalScore = engine::Prefs::GetInt("TOTAL_SCORE", 0);
-    state.iTotalDiamond = engine::Prefs::GetInt("TOTAL_DIAMOND", 0);
+    state.iTotalScore = _storedScore = engine::Prefs::GetInt("TOTAL_SCORE", 0);
+    state.iTotalDiamond = _storedDiamonds = engine::Prefs::GetInt("TOTAL_DIAMOND", 0);
     SetText(diamondsText, std::to_string(state.iTotalDiamond));
 }
 
@@ -175,17 +176,20 @@ void GameProgressTracker::RegisterPickup() {
 
 void GameProgressTracker::AddToTotals(int32_t pickupType) {
     MainManager& state = hub();
+    // Totals and scores stop at the largest 32-bit value rather than wrap to a negative one.
+    int32_t points = 0;
     if (pickupType == kStarType) {
-        ++state.iTotalStar;
+        state.iTotalStar = engine::SaturatingAdd(state.iTotalStar, 1);
         SetText(starsText, std::to_string(state.iTotalStar));
-        state.iCurrentScore += kStarPoints;
+        points = kStarPoints;
     } else if (pickupType == kDiamondType) {
-        ++state.iTotalDiamond;
+        state.iTotalDiamond = engine::SaturatingAdd(state.iTotalDiamond, 1);
         SetText(diamondsText, std::to_string(state.iTotalDiamond));
-        state.iCurrentScore += kDiamondPoints;
+        points = kDiamondPoints;
     } else {
         return;
     }
+    state.iCurrentScore = engine::SaturatingAdd(state.iCurrentScore, points);
     SetText(scoreText, "SCORE: " + std::to_string(state.iCurrentScore));
 }
 
@@ -237,7 +241,7 @@ void GameProgressTracker::ShowEndPopup(bool status, bool banner) {
     engine::Time::SetTimeScale(1);
     ShowOutcome(status);
     MainManager& state = hub();
-    int32_t newTotal = state.iCurrentScore + state.iTotalScore;
+    int32_t newTotal = engine::SaturatingAdd(state.iCurrentScore, state.iTotalScore);
     SubmitScore(newTotal);
     SetText(endScoreText, std::to_string(state.iCurrentScore));
     SetText(endTotalScoreText, std::to_string(newTotal));
@@ -279,11 +283,18 @@ void GameProgressTracker::SubmitScore(int32_t newTotal) {
                                                     &GameProgressTracker::ScoreSubmitted);
 }
 
+// The totals go to the store as what they gained since the level read or last stored them,
+// added in the store itself: a total another game stored meanwhile is added to rather than
+// overwritten. Alone on the store, this writes exactly the totals the popup shows.
 void GameProgressTracker::StoreTotals(int32_t newTotal) {
     MainManager& state = hub();
-    engine::Prefs::SetInt("TOTAL_STAR", state.iTotalStar);
-    engine::Prefs::SetInt("TOTAL_SCORE", newTotal);
-    engine::Prefs::SetInt("TOTAL_DIAMOND", state.iTotalDiamond);
+    auto store = [](const char* key, int32_t value, int32_t& stored) {
+        engine::Prefs::AddInt(key, int64_t{value} - stored);
+        stored = value;
+    };
+    store("TOTAL_STAR", state.iTotalStar, _storedStars);
+    store("TOTAL_SCORE", newTotal, _storedScore);
+    store("TOTAL_DIAMOND", state.iTotalDiamond, _storedDiamonds);
     // Made durable now: the player may close the game from the popup without a clean quit.
     engine::Prefs::Save();
 }

@@ -123,6 +123,10 @@ private:
     int32_t _numPickupsCollected = 0;
     int32_t _numPickupsTotal = 0;
     int32_t life = 3;
+    // The totals as this level read them from the store or last stored them.
+    int32_t _storedStars = 0;
+    int32_t _storedDiamonds = 0;
+    int32_t _storedScore = 0;
     engine::Ref<MainManager> m_MainManager;
 };
 

@@ -1,6 +1,9 @@
 // The program as a black box: its command line, exit codes, log file and determinism.
 
+#include "engine/store/PrefsStore.h"
+#include "engine/store/backend/Database.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/StoreOnDisk.h"
 
 #include "engine/core/FieldCodec.h"
 
@@ -77,8 +80,9 @@ TEST_F(CommandLineTest, LogFileHasFrameTimesLevelAndText) {
                              " --log " + (TempDir() / "run.log").string());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::string log = ReadText(TempDir() / "run.log");
-    EXPECT_THAT(log,
-                StartsWith("1\t0.0167\t0.0167\tI\tDUMP Starter LoadFirstScene {\"buildIndex\":1,"));
+    EXPECT_THAT(log, StartsWith("0\t0.0000\t0.0000\tI\tScene loaded: Start\n"
+                                "1\t0.0167\t0.0167\tI\tDUMP Starter LoadFirstScene "
+                                "{\"buildIndex\":1,"));
 }
 
 TEST_F(CommandLineTest, StartsAtBuildIndexZeroWhichLoadsTheNext) {
@@ -169,6 +173,42 @@ TEST_F(CommandLineTest, AStoreThatCannotBeCreatedStopsTheStart) {
     int status = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_THAT(ReadText(TempDir() / "err.txt"), HasSubstr("plain-file/prefs.db"));
+}
+
+// A second game started on a store another game has open is refused at once, saying which
+// process has it, and touches nothing of the first game's.
+TEST_F(CommandLineTest, ASecondGameOnTheSameStoreIsRefused) {
+    engine::PrefsStore firstGame(TempDir() / "prefs.db");
+    firstGame.SetInt("TOTAL_SCORE", 2800);
+    ASSERT_TRUE(firstGame.Save());
+    ProgramRun run = Skylark("--headless --frames 1");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.err, HasSubstr((TempDir() / "prefs.db").string()));
+    EXPECT_THAT(run.err, HasSubstr("in use by another game (process " +
+                                   std::to_string(::getpid()) + ")"));
+    EXPECT_THAT(run.err, HasSubstr("--prefs"));
+    EXPECT_EQ(testing_support::StoredOnDisk(TempDir() / "prefs.db", "TOTAL_SCORE"), 2800);
+}
+
+// Another program holds the store for the whole run: the level's save neither stops the game
+// nor is lost in silence; at the end the player is told what could not be kept.
+TEST_F(CommandLineTest, AStoreHeldToTheEndTellsThePlayerWhatIsLost) {
+    WriteFile("level.json", R"({"objects": [
+        {"name": "LevelScripts", "components": [{"type": "GameProgressTracker"}]}]})");
+    WriteFile("end.txt", "0.1 call LevelScripts GameProgressTracker RegisterLevelComplete\n");
+    { engine::PrefsStore(TempDir() / "prefs.db").SetInt("TOTAL_SCORE", 100); }
+    auto otherProgram = engine::Database::Open(TempDir() / "prefs.db", "SELECT 1");
+    otherProgram->Execute("BEGIN IMMEDIATE");
+    ProgramRun run = Skylark("--headless --seconds 2.5 --scene-file " +
+                             (TempDir() / "level.json").string() + " --input " +
+                             (TempDir() / "end.txt").string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.out, HasSubstr("ShowEndPopup: True True"));
+    EXPECT_THAT(run.err, HasSubstr("The progress of this session could not be saved to " +
+                                   (TempDir() / "prefs.db").string()));
+    EXPECT_THAT(run.err, HasSubstr("locked"));
+    EXPECT_THAT(run.err, HasSubstr("TOTAL_SCORE +0"));
+    EXPECT_THAT(run.err, HasSubstr("TUTORIAL = 1"));
 }
 
 TEST_F(CommandLineTest, TakesAScreenshotWithoutADisplay) {

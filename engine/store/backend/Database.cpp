@@ -29,12 +29,15 @@ struct Statement::Handle {
 
 namespace {
 
-// How long a writer waits for another process's lock on the same file before giving up.
-constexpr int kBusyMilliseconds = 2000;
+// How long opening waits for another program's lock on the same file before giving up.
+constexpr int kOpeningBusyMilliseconds = 2000;
 
 std::string Describe(sqlite3* db) {
     const char* file = sqlite3_db_filename(db, "main");
-    return std::string(file ? file : "(store)") + ": " + sqlite3_errmsg(db);
+    std::string where = std::string(file ? file : "(store)") + ": ";
+    if ((sqlite3_errcode(db) & 0xff) == SQLITE_BUSY)
+        return where + "held by another program (" + sqlite3_errmsg(db) + ")";
+    return where + sqlite3_errmsg(db);
 }
 
 bool IsDamage(int code) {
@@ -154,7 +157,7 @@ std::unique_ptr<Database::Connection> Database::Connect(const std::filesystem::p
         std::string reason = connection->db ? sqlite3_errmsg(connection->db) : "out of memory";
         throw StoreError("Cannot open store file " + path.string() + ": " + reason);
     }
-    sqlite3_busy_timeout(connection->db, kBusyMilliseconds);
+    sqlite3_busy_timeout(connection->db, kOpeningBusyMilliseconds);
     Run(connection->db, "PRAGMA journal_mode=WAL");
     Run(connection->db, "PRAGMA synchronous=FULL");
     std::vector<std::string> check = QuickCheck(connection->db);
@@ -200,6 +203,10 @@ Statement Database::Prepare(const char* sql) {
                            nullptr) != SQLITE_OK)
         throw StoreError("Store file " + Describe(connection_->db));
     return Statement(std::move(handle));
+}
+
+void Database::SetBusyWait(int milliseconds) {
+    sqlite3_busy_timeout(connection_->db, milliseconds);
 }
 
 Transaction::Transaction(Database& database) : database_(database) {

@@ -57,6 +57,9 @@ public:
     // Fixed SQL only, never text built from values. Throws StoreError.
     void Execute(const char* sql);
     Statement Prepare(const char* sql);
+    // How long a statement waits for another connection's lock on the file before it fails
+    // with "database is locked"; 0 fails at once.
+    void SetBusyWait(int milliseconds);
 
     const std::filesystem::path& path() const { return path_; }
 

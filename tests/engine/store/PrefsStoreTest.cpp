@@ -4,6 +4,7 @@
 #include "engine/store/StoreError.h"
 #include "engine/store/backend/Database.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/StoreOnDisk.h"
 
 #include <gmock/gmock.h>
 
@@ -12,6 +13,7 @@
 
 using namespace engine;
 using testing::HasSubstr;
+using testing_support::StoredOnDisk;
 
 namespace {
 
@@ -62,14 +64,13 @@ TEST_F(PrefsStoreTest, ReadsBackWhatWasSetAndDefaultsWhatWasNot) {
 TEST_F(PrefsStoreTest, OnlySavedValuesReachTheFile) {
     PrefsStore writer(StorePath());
     writer.SetInt("TOTAL_STAR", 5);
-    EXPECT_FALSE(PrefsStore(StorePath()).HasKey("TOTAL_STAR"));
+    EXPECT_EQ(StoredOnDisk(StorePath(), "TOTAL_STAR"), std::nullopt);
 
     EXPECT_TRUE(writer.Save());
     EXPECT_FALSE(writer.hasUnsavedChanges());
     writer.SetInt("TOTAL_DIAMOND", 2);
-    PrefsStore reader(StorePath());
-    EXPECT_EQ(reader.GetInt("TOTAL_STAR"), 5);
-    EXPECT_FALSE(reader.HasKey("TOTAL_DIAMOND"));
+    EXPECT_EQ(StoredOnDisk(StorePath(), "TOTAL_STAR"), 5);
+    EXPECT_EQ(StoredOnDisk(StorePath(), "TOTAL_DIAMOND"), std::nullopt);
 }
 
 TEST_F(PrefsStoreTest, ClosingSavesEveryChange) {
@@ -119,7 +120,8 @@ TEST_F(PrefsStoreTest, KeysThatLookLikeSqlAreStoredVerbatim) {
     EXPECT_FALSE(store.HasKey("CAR_ARRAY1"));
     store.DeleteKey("') OR 1=1 --");
     store.Save();
-    EXPECT_EQ(PrefsStore(StorePath()).GetInt("it's"), 10);
+    EXPECT_EQ(StoredOnDisk(StorePath(), "it's"), 10);
+    EXPECT_EQ(StoredOnDisk(StorePath(), "') OR 1=1 --"), std::nullopt);
 }
 
 TEST_F(PrefsStoreTest, ANameThatLooksLikeAUriIsAPlainFile) {
@@ -192,7 +194,7 @@ TEST_P(DamagedStoreTest, IsMovedAsideAndTheStoreStartsEmpty) {
 
     store.SetInt("TOTAL_STAR", 3);
     store.Save();
-    EXPECT_EQ(PrefsStore(StorePath()).GetInt("TOTAL_STAR"), 3);
+    EXPECT_EQ(StoredOnDisk(StorePath(), "TOTAL_STAR"), 3);
     EXPECT_EQ(log.Errors().size(), 1u);
 }
 
@@ -300,6 +302,57 @@ TEST_P(WrongTypedValueTest, ReadsAsUnsetWithAnErrorAndStaysInTheFile) {
     }
     log.Clear();
     EXPECT_EQ(PrefsStore(StorePath()).GetInt("SOUND_ON"), 1);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+// The consent service keeps its answer beside the player's data: "IABTCF_gdprApplies" as an
+// integer, "IABTCF_TCString" as a text.
+TEST_F(PrefsStoreTest, DeviceValuesAreKeptApartFromThePlayersKeys) {
+    using testing_support::DeviceValueOnDisk;
+    auto store = std::make_unique<PrefsStore>(StorePath());
+    EXPECT_EQ(store->GetDeviceInt("IABTCF_gdprApplies"), 0);
+    EXPECT_EQ(store->GetDeviceString("IABTCF_TCString"), "");
+
+    store->SetDeviceInt("IABTCF_gdprApplies", 1);
+    store->SetDeviceString("IABTCF_TCString", "it's; DROP TABLE prefs");
+    store->SetInt("TOTAL_STAR", 4);
+    // Each kind reads as the default through the other kind's getter, and the player's keys
+    // are another name space.
+    EXPECT_EQ(store->GetDeviceString("IABTCF_gdprApplies", "none"), "none");
+    EXPECT_EQ(store->GetDeviceInt("IABTCF_TCString", -1), -1);
+    EXPECT_FALSE(store->HasKey("IABTCF_gdprApplies"));
+    EXPECT_EQ(store->GetDeviceInt("TOTAL_STAR", -1), -1);
+
+    // On the disk at once, without the player's unsaved change.
+    EXPECT_EQ(DeviceValueOnDisk(StorePath(), "IABTCF_gdprApplies"), "1");
+    EXPECT_EQ(DeviceValueOnDisk(StorePath(), "IABTCF_TCString"), "it's; DROP TABLE prefs");
+    EXPECT_EQ(testing_support::StoredOnDisk(StorePath(), "TOTAL_STAR"), std::nullopt);
+    EXPECT_FALSE(store->hasUnsavedDeviceValues());
+
+    store->DeleteAll();
+    store->Save();
+    EXPECT_EQ(store->GetDeviceInt("IABTCF_gdprApplies"), 1);
+    store.reset();
+    PrefsStore reopened(StorePath());
+    EXPECT_EQ(reopened.GetDeviceInt("IABTCF_gdprApplies"), 1);
+    EXPECT_EQ(reopened.GetDeviceString("IABTCF_TCString"), "it's; DROP TABLE prefs");
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(PrefsStoreTest, DeviceValuesChangeKindAndInMemoryLastTheStoresLife) {
+    {
+        PrefsStore store(StorePath());
+        store.SetDeviceString("value", "text");
+        store.SetDeviceInt("value", 7);
+    }
+    {
+        PrefsStore store(StorePath());
+        EXPECT_EQ(store.GetDeviceInt("value"), 7);
+        EXPECT_EQ(store.GetDeviceString("value", "default"), "default");
+    }
+    PrefsStore memory;
+    memory.SetDeviceInt("IABTCF_gdprApplies", 1);
+    EXPECT_EQ(memory.GetDeviceInt("IABTCF_gdprApplies"), 1);
     EXPECT_TRUE(log.Errors().empty());
 }
 

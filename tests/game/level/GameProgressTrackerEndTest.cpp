@@ -8,7 +8,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/store/PrefsStore.h"
+#include "engine/store/backend/Database.h"
 #include "engine/ui/ScreenFade.h"
+#include "tests/support/StoreOnDisk.h"
 
 #include <gmock/gmock.h>
 
@@ -24,9 +26,8 @@ protected:
 
     // The player's store as another process would find it on the disk, without this run's
     // unsaved changes.
-    int OnDisk(const char* key) {
-        engine::PrefsStore reader(TempDir() / "prefs.db");
-        return reader.GetInt(key, -1);
+    int64_t OnDisk(const char* key) {
+        return testing_support::StoredOnDisk(TempDir() / "prefs.db", key).value_or(-1);
     }
 
     void CollectAll(int count) {
@@ -222,5 +223,98 @@ TEST_F(GameProgressTrackerEndTest, ARestartBeginsFromTheSavedTotalsWithEveryFlag
     EXPECT_TRUE(engine::FindObjectOfType<FuelController>()->enabled());
     EXPECT_FALSE(Active("WinPopup"));
 }
+
+// Another game on the same store, or a tool, stored a total while this level was flown: the
+// level's gains are added to it, not written over it.
+TEST_F(GameProgressTrackerEndTest, TotalsStoredMeanwhileByAnotherWriterAreKept) {
+    StoreTotals(10, 2, 1000);
+    TutorialSeen();
+    engine::Prefs::Save();
+    StartLevel({{0}, {0}, {1}});
+    Collect(Pickup(0));
+    engine::Database::Open(TempDir() / "prefs.db", "SELECT 1")
+        ->Execute("UPDATE prefs SET value = value + 2800 WHERE key = 'TOTAL_SCORE'");
+    CollectAll(3);
+    EXPECT_EQ(TextOf("EndTotalScore"), "1700");
+    EXPECT_EQ(OnDisk("TOTAL_SCORE"), 4500);
+    EXPECT_EQ(OnDisk("TOTAL_STAR"), 12);
+    EXPECT_EQ(OnDisk("TOTAL_DIAMOND"), 3);
+    // The next level starts from the sum.
+    StartLevel({{0}});
+    EXPECT_EQ(hub()->iTotalScore, 4500);
+}
+
+// A level that ends while another program holds the store goes on at once; its totals stay
+// in the game and reach the file a moment after the store is free again.
+TEST_F(GameProgressTrackerEndTest, TotalsMeetingAHeldStoreAreWrittenOnceItIsFree) {
+    StoreTotals(10, 2, 1000);
+    TutorialSeen();
+    engine::Prefs::Save();
+    StartLevel({{0}, {1}});
+    auto otherProgram = engine::Database::Open(TempDir() / "prefs.db", "SELECT 1");
+    otherProgram->Execute("BEGIN IMMEDIATE");
+    CollectAll(2);
+    EXPECT_TRUE(Active("WinPopup"));
+    EXPECT_EQ(OnDisk("TOTAL_SCORE"), 1000);
+    EXPECT_EQ(Stored("TOTAL_SCORE"), 1600);
+    StepSeconds(1.5);
+    EXPECT_EQ(OnDisk("TOTAL_SCORE"), 1000);
+    otherProgram->Execute("COMMIT");
+    StepSeconds(1.1);
+    EXPECT_EQ(OnDisk("TOTAL_STAR"), 11);
+    EXPECT_EQ(OnDisk("TOTAL_DIAMOND"), 3);
+    EXPECT_EQ(OnDisk("TOTAL_SCORE"), 1600);
+    EXPECT_FALSE(engine::Prefs::Installed()->hasUnsavedChanges());
+}
+
+struct EdgeCase {
+    const char* name;
+    int32_t stars, diamonds, score;  // stored before the level
+    int32_t levelScoreSoFar;         // the level's score before its last pickup
+    int32_t lastPickup;              // 0 star, 1 diamond
+    const char* starsShown;
+    const char* diamondsShown;
+    const char* levelScoreShown;
+    const char* totalShown;  // also what is stored and submitted
+};
+
+class TotalsAtTheEdgeTest : public GameProgressTrackerEndTest,
+                            public testing::WithParamInterface<EdgeCase> {};
+
+// Totals and scores stop at the largest 32-bit value, on the screen, in the store and on the
+// leaderboard, rather than wrap to a negative number.
+TEST_P(TotalsAtTheEdgeTest, StopAtTheLargestWholeNumber) {
+    const EdgeCase& edge = GetParam();
+    StoreTotals(edge.stars, edge.diamonds, edge.score);
+    TutorialSeen();
+    StartLevel({{0}, {edge.lastPickup}});
+    Collect(Pickup(0));
+    hub()->iCurrentScore = edge.levelScoreSoFar;
+    Collect(Pickup(1));
+
+    EXPECT_EQ(TextOf("Stars"), edge.starsShown);
+    EXPECT_EQ(TextOf("Diamonds"), edge.diamondsShown);
+    EXPECT_EQ(TextOf("EndScore"), edge.levelScoreShown);
+    EXPECT_EQ(TextOf("EndTotalScore"), edge.totalShown);
+    EXPECT_EQ(OnDisk("TOTAL_STAR"), std::stoll(edge.starsShown));
+    EXPECT_EQ(OnDisk("TOTAL_DIAMOND"), std::stoll(edge.diamondsShown));
+    EXPECT_EQ(OnDisk("TOTAL_SCORE"), std::stoll(edge.totalShown));
+    Step(1);
+    EXPECT_TRUE(log.Contains(std::string("Score ") + edge.totalShown + " to leaderboard"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TotalsAtTheEdgeTest,
+    testing::Values(EdgeCase{"StarsAtTheTop", INT32_MAX, 0, 0, 100, 0, "2147483647", "0", "200",
+                             "200"},
+                    EdgeCase{"DiamondsOneBelowTheTop", 0, INT32_MAX - 1, 0, 100, 1, "1",
+                             "2147483647", "600", "600"},
+                    EdgeCase{"TotalScoreNearTheTop", 0, 0, INT32_MAX - 150, 100, 0, "2", "0",
+                             "200", "2147483647"},
+                    EdgeCase{"LevelScoreNearTheTop", 0, 0, 1000, INT32_MAX - 400, 1, "1", "1",
+                             "2147483647", "2147483647"},
+                    EdgeCase{"JustBelowTheTopStaysExact", 0, 0, INT32_MAX - 200, 0, 0, "2", "0",
+                             "100", "2147483547"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
