@@ -4,6 +4,7 @@
 #include "engine/platform/SystemLanguage.h"
 
 #include <functional>
+#include <optional>
 
 namespace engine {
 
@@ -23,8 +24,13 @@ class DeviceInfo {
     static DeviceInfo FromSettings(const PlatformSettings& settings,
                                    const Environment& environment = SystemEnvironment);
 
-    SystemLanguage systemLanguage() const { return language_; }
-    const char* systemLanguageName() const { return SystemLanguageName(language_); }
+    // The language the game speaks: the player's choice when one is set, else the device's.
+    SystemLanguage systemLanguage() const { return chosen_.value_or(language_); }
+    const char* systemLanguageName() const { return SystemLanguageName(systemLanguage()); }
+    // The device's own, whatever the player chose.
+    SystemLanguage deviceLanguage() const { return language_; }
+    // The player's choice of language, over the device's; nothing goes back to the device's.
+    void ChooseLanguage(std::optional<SystemLanguage> language) { chosen_ = language; }
     bool isMobilePlatform() const { return mobile_; }
 
     // The locale name that decides the language of messages: the first of LC_ALL,
@@ -35,6 +41,7 @@ class DeviceInfo {
   private:
     SystemLanguage language_;
     bool mobile_;
+    std::optional<SystemLanguage> chosen_;
 };
 
 }  // namespace engine
