@@ -187,10 +187,10 @@ TEST_P(RandomPlayTest, NeverStrandsThePlayer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, RandomPlayTest,
-    ::testing::Values(RandomPlay{"Level1", "complete", 16},
+    ::testing::Values(RandomPlay{"Level1", "complete", 33},
                       RandomPlay{"Level2", "fail", 2, 150, false, {1280, 720}, true},
-                      RandomPlay{"Level3", "never", 13},
-                      RandomPlay{"Menu", "complete", 4, 300, true, {1280, 720}, true},
+                      RandomPlay{"Level3", "never", 15},
+                      RandomPlay{"Menu", "complete", 9, 300, true, {1280, 720}, true},
                       RandomPlay{"Level2", "complete", 14, 300, true, {720, 1280}, true}));
 
 }  // namespace
