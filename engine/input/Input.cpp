@@ -186,6 +186,12 @@ const std::vector<PointerEvent>& Input::pointerEvents() {
 bool Input::touchScreenUsed() {
     return CurrentState().touchScreenUsed;
 }
+int Input::controllerCount() {
+    return CurrentState().controllerCount;
+}
+const std::vector<ControllerChange>& Input::controllerChanges() {
+    return CurrentState().controllerChanges;
+}
 Vector3 Input::acceleration() {
     return CurrentState().acceleration;
 }
