@@ -66,7 +66,7 @@ const BirdNeighbours::Frame& BirdNeighbours::Current(float radius) {
             frame.layerBits.push_back(int32_t(1u << (unit->gameObject().layer() & 31)));
             flocks.positions.push_back(frame.birds.back().position);
         }
-        frame.grid.Build(flocks.positions, std::max({flocks.widestLastFrame, radius, 1.0f}));
+        frame.grid.Build(flocks.positions, 2 * std::max({flocks.widestLastFrame, radius, 1.0f}));
         flocks.stale = false;
     }
     flocks.widestThisFrame = std::max(flocks.widestThisFrame, radius);

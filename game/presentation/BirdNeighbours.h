@@ -1,7 +1,8 @@
 #pragma once
 // The neighbour search of the bird flocks: every bird of the scene, as it stood when the
 // frame's first search came, sorted into a grid so that a bird finds those near it without
-// looking at them all. The grid's cells are as wide as the widest search of the frame before.
+// looking at them all. The grid's cells are twice as wide as the widest search of the frame
+// before, so that a search looks into eight cells at most.
 
 #include "engine/core/Math.h"
 #include "engine/core/PointGrid.h"

@@ -17,8 +17,9 @@ engine::Vector3 Direction(const engine::Vector3& v) {
     return length > 1e-6f ? v / length : engine::Vector3{0, 0, 0};
 }
 
-// Rotations closer than this are taken as the same: the turn is done.
-constexpr float kSameRotationDegrees = 1e-3f;
+// Rotations whose quaternions are closer than this (about a twentieth of a degree apart) are
+// taken as the same: the turn is done.
+constexpr float kSameRotationDot = 0.9999999f;
 
 }  // namespace
 
@@ -89,7 +90,7 @@ void BoidUnit::SteerToward(const engine::Vector3& direction, float rotationCoeff
     if (heading == engine::Vector3{0, 0, 0}) return;
     engine::Quaternion now = transform().rotation();
     engine::Quaternion target = engine::FromToRotation(engine::Vec3::forward, heading);
-    if (engine::Angle(target, now) <= kSameRotationDegrees) return;
+    if (std::abs(glm::dot(target, now)) >= kSameRotationDot) return;
     transform().SetRotation(engine::Slerp(target, now, std::exp(-rotationCoefficient * deltaTime)));
 }
 
