@@ -1,5 +1,5 @@
 #pragma once
-// A small bird, drawn beating its wings: a body, a head, a tail and two wings, `wingspan`
+// A small bird, drawn beating its wings: a body with its beak, a tail and two wings, `wingspan`
 // metres from tip to tip along its object's x axis, flying along +z. Every bird of the scene is
 // drawn in one instanced draw call, whatever their number; each beats its wings
 // `flapsPerSecond` times a second of game time, `flapDegrees` above and below level, from a
