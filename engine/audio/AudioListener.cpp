@@ -1,6 +1,7 @@
 #include "engine/audio/AudioListener.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/ProcessState.h"
 
 #include <algorithm>
@@ -30,5 +31,9 @@ void AudioListener::SetVolume(float volume) {
     listenerVolume.value = volume > 0 ? std::min(volume, 1.0f) : 0.0f;  // NaN mutes
     if (AudioSystem* audio = AudioSystem::Current()) audio->ApplyListenerVolume();
 }
+
+namespace {
+const ComponentType<AudioListener> registration(AudioTypes(), "AudioListener");
+}  // namespace
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/backend/PhysicsBackend.h"
 
@@ -28,5 +29,9 @@ Rigidbody* Collider::attachedRigidbody() const {
     }
     return gameObject().GetComponentInParent<Rigidbody>();
 }
+
+namespace {
+const ComponentType<Collider> registration(PhysicsTypes(), "Collider");
+}  // namespace
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/backend/EnabledList.h"
 
 #include <algorithm>
@@ -56,5 +57,9 @@ EnabledList<Camera>& Camera::enabledList() {
     static EnabledList<Camera> list("cameras", &Camera::listSlot_);
     return list;
 }
+
+namespace {
+const ComponentType<Camera> registration(RenderTypes(), "Camera");
+}  // namespace
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/render/RenderTypes.h"
 #include "engine/render/art/Mesh.h"
 #include "engine/render/backend/EnabledList.h"
 
@@ -47,5 +48,9 @@ EnabledList<MeshRenderer>& MeshRenderer::enabledList() {
     static EnabledList<MeshRenderer> list("mesh renderers", &MeshRenderer::listSlot_);
     return list;
 }
+
+namespace {
+const ComponentType<MeshRenderer> registration(RenderTypes(), "MeshRenderer");
+}  // namespace
 
 }  // namespace engine

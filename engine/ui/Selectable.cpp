@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 
@@ -74,5 +75,9 @@ void Selectable::ApplyTint() {
             break;
     }
 }
+
+namespace {
+const ComponentType<Selectable> registration(UiTypes(), "Selectable");
+}  // namespace
 
 }  // namespace engine
