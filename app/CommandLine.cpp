@@ -123,6 +123,8 @@ int RunCommandLine(int argc, char** argv) {
                    "Image effects: full, light (no bloom), or auto (light on a software renderer)")
         ->check(CLI::IsMember({"auto", "full", "light"}));
     cli.add_flag("--demo", options.demo, "Fly the demo level");
+    cli.add_flag("--skip-intro", options.skipIntro,
+                 "Leave out the startup logo: settle the consent and go to the menu at once");
     cli.add_flag("--list-components", listComponents,
                  "Print every component type with its fields and methods");
     cli.add_flag("--list-scenes", listScenes, "Print the build list");
