@@ -120,7 +120,8 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_option("--height", windowed.height, "Window height")->check(Pixels(16384));
     cli.add_flag("--fullscreen", windowed.fullscreen, "Start in fullscreen (F11 toggles)");
     cli.add_option("--effects", windowed.effects,
-                   "Image effects: full, light (no bloom), or auto (light on a software renderer)")
+                   "Image effects: full, light (no bloom), or auto (light on a software renderer); "
+                   "the options' choice when not given")
         ->check(CLI::IsMember({"auto", "full", "light"}));
     cli.add_flag("--demo", options.demo, "Fly the demo level");
     cli.add_flag("--skip-intro", options.skipIntro,
