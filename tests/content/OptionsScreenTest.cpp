@@ -106,6 +106,10 @@ TEST_F(OptionsScreenTest, TheVolumesAreHeardWhileTheSlidersMove) {
     EXPECT_EQ(Options::Get(Option::MusicVolume), 80);
     EXPECT_FLOAT_EQ(engine::AudioListener::groupVolume(engine::AudioGroup::Music), 0.8f);
     EXPECT_EQ(TextOf(Card("Sound/MusicVolumeValue")), "80 %");
+    // The level's tracks are music, and take the music volume.
+    for (const char* track : {"LevelAudio/Music/MenuMusic", "LevelAudio/Music/GameplayMusic"})
+        EXPECT_EQ(At(track)->GetComponent<engine::AudioSource>()->group(), engine::AudioGroup::Music)
+            << track;
     // The level's music is paused; the screen plays its own while the slider moves.
     auto* preview =
         At("DesktopOverlays/OptionsPanel/MusicPreview")->GetComponent<engine::AudioSource>();
