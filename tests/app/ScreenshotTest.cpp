@@ -5,8 +5,11 @@
 
 #include "app/Runtime.h"
 
+#include "engine/core/Bounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/RectTransform.h"
 
 #include <gmock/gmock.h>
@@ -18,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -111,10 +115,11 @@ std::filesystem::path ContentDir() {
 // Where the layout puts each element at the screenshot's size.
 class Layout {
 public:
-    Layout(const std::filesystem::path& folder, int width, int height) {
+    Layout(const std::filesystem::path& folder, int width, int height,
+           const std::string& scene = "TestLevel") {
         app::RuntimeOptions options;
         options.contentDir = ContentDir().string();
-        options.scene = "TestLevel";
+        options.scene = scene;
         options.prefsFile = (folder / "layout.db").string();
         options.terminalLog = false;
         runtime_ = std::make_unique<app::Runtime>(options);
@@ -135,12 +140,7 @@ public:
 
     // The element's rectangle, shrunk by a few pixels so that edges and rounded corners stay out.
     bool Find(const std::string& path, Region& region) const {
-        size_t slash = path.find('/');
-        engine::GameObject* object = engine::GameObject::Find(path.substr(0, slash));
-        if (object && slash != std::string::npos) {
-            engine::Transform* child = object->transform().Find(path.substr(slash + 1));
-            object = child ? &child->gameObject() : nullptr;
-        }
+        engine::GameObject* object = Object(path);
         if (!object) return false;
         engine::Rect rect = engine::RectTransform::ScreenRectOf(*object);
         const int inset = 4;
@@ -151,7 +151,32 @@ public:
         return true;
     }
 
+    // Where the main camera draws the centre of a model's rendered bounds, in the picture's
+    // pixels (top left origin).
+    bool FindModelCentre(const std::string& path, int& x, int& y) const {
+        engine::GameObject* object = Object(path);
+        std::optional<engine::Bounds> bounds =
+            object ? engine::RenderedBoundsIn(*object) : std::nullopt;
+        engine::Camera* camera = engine::Camera::main();
+        if (!bounds || !camera) return false;
+        engine::Vector3 centre = object->transform().TransformPoint(bounds->center);
+        engine::Vector3 screen = camera->WorldToScreenPoint(centre);
+        x = static_cast<int>(screen.x);
+        y = height_ - static_cast<int>(screen.y);
+        return screen.z > 0;
+    }
+
 private:
+    static engine::GameObject* Object(const std::string& path) {
+        size_t slash = path.find('/');
+        engine::GameObject* object = engine::GameObject::Find(path.substr(0, slash));
+        if (object && slash != std::string::npos) {
+            engine::Transform* child = object->transform().Find(path.substr(slash + 1));
+            object = child ? &child->gameObject() : nullptr;
+        }
+        return object;
+    }
+
     std::unique_ptr<app::Runtime> runtime_;
     int height_ = 0;
 };
@@ -366,5 +391,110 @@ TEST_F(ConsentFormShotTest, IsDrawnAnsweredByAClickAndRemembered) {
     EXPECT_LE(ShareOf(layout, "DesktopOverlays/Consent/Card/Accept", kOrange), 0.02);
     EXPECT_LE(ShareOf(layout, "DesktopOverlays/Consent/Card/Title", kGold), 0.01);
 }
+
+// The garage as the program draws it at the three sizes it must read at: the selected aircraft
+// in the middle of the picture on the turntable, Start under it; and, stepped on to the second
+// aircraft, which is locked, the Unlock button with its price in place of Start.
+struct MenuShot {
+    const char* name;
+    int width, height;
+    bool stepToLocked;
+};
+
+void PrintTo(const MenuShot& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class MenuShotTest : public ::testing::TestWithParam<MenuShot> {
+protected:
+    MenuShotTest() {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("skylark-menu-shot-" + std::to_string(::getpid()) + "-" + GetParam().name);
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    ~MenuShotTest() override { std::filesystem::remove_all(folder_); }
+
+    int TakeScreenshot(const MenuShot& shot, const std::string& png) {
+        std::ostringstream command;
+        command << "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_CACHE_HOME="
+                << (folder_ / "cache").string() << " " << SKYLARK_BINARY << " --content "
+                << ContentDir().string() << " --prefs " << (folder_ / "prefs.db").string()
+                << " --scene Menu --width " << shot.width << " --height " << shot.height
+                << " --at 2.5 --screenshot " << png;
+        if (shot.stepToLocked) {
+            std::ofstream(folder_ / "step.txt") << "0.5 key down right\n0.55 key up right\n";
+            command << " --input " << (folder_ / "step.txt").string();
+        }
+        command << " >" << (folder_ / "out.txt").string() << " 2>&1";
+        int status = std::system(command.str().c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string Output() const {
+        std::ifstream in(folder_ / "out.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    static double Share(const Picture& picture, const Region& region, const Expectation& look) {
+        return region.area() > 0
+                   ? static_cast<double>(CountIn(picture, region, look)) / region.area()
+                   : 0;
+    }
+
+    std::filesystem::path folder_;
+};
+
+// The first aircraft's red paint (lit or in shade), which the hangar around it does not have.
+int RedPaintIn(const Picture& picture, const Region& region) {
+    int count = 0;
+    for (int y = std::max(region.y0, 0); y < std::min(region.y1, picture.height); ++y)
+        for (int x = std::max(region.x0, 0); x < std::min(region.x1, picture.width); ++x) {
+            Rgb c = picture.At(x, y);
+            if (c.r > 120 && c.r - std::max(c.g, c.b) > 70) ++count;
+        }
+    return count;
+}
+
+TEST_P(MenuShotTest, ShowsTheSelectedAircraftAndItsButton) {
+    const MenuShot& shot = GetParam();
+    std::string png = (folder_ / "shot.png").string();
+    ASSERT_EQ(TakeScreenshot(shot, png), 0) << Output();
+    Picture picture;
+    ASSERT_TRUE(ReadPng(png, picture)) << png;
+    ASSERT_EQ(picture.width, shot.width);
+    ASSERT_EQ(picture.height, shot.height);
+
+    Layout layout(folder_, shot.width, shot.height, "Menu");
+    Region start, unlock, price;
+    ASSERT_TRUE(layout.Find("CanvasSelector/Start", start));
+    ASSERT_TRUE(layout.Find("CanvasSelector/Unlock", unlock));
+    ASSERT_TRUE(layout.Find("CanvasSelector/Unlock/Price", price));
+    if (shot.stepToLocked) {
+        EXPECT_LE(Share(picture, start, {"Start", Look::NoColour, 0, kOrange}), 0.02);
+        EXPECT_GE(Share(picture, unlock, {"Unlock", Look::Colour, 0, kTeal}), 0.4);
+        EXPECT_GE(CountIn(picture, price, {"Price", Look::Ink, 0, {}}), 60) << price;
+        return;
+    }
+    EXPECT_GE(Share(picture, start, {"Start", Look::Colour, 0, kOrange}), 0.5);
+    EXPECT_GE(CountIn(picture, start, {"Start", Look::Ink, 0, {}}), 300);
+    // The selected aircraft, where the layout's camera draws it: in the middle of the picture
+    // across, and its paint there in the picture.
+    int x = 0, y = 0;
+    ASSERT_TRUE(layout.FindModelCentre("Carousel/plane1", x, y));
+    EXPECT_NEAR(x, shot.width / 2.0, shot.width * 0.03);
+    Region middle{x - shot.width / 10, y - shot.height / 16, x + shot.width / 10,
+                  y + shot.height / 16};
+    EXPECT_GE(RedPaintIn(picture, middle), middle.area() / 10) << middle;
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, MenuShotTest,
+                         ::testing::Values(MenuShot{"Wide", 1280, 720, false},
+                                           MenuShot{"FullHd", 1920, 1080, false},
+                                           MenuShot{"Upright", 720, 1280, false},
+                                           MenuShot{"LockedAircraft", 1280, 720, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -248,6 +248,25 @@ TEST_F(MenuSceneTest, TheKeyboardAloneTakesThePlayerIntoALevel) {
     EXPECT_EQ(FlownAircraft(), "plane2");
 }
 
+// The input script of content/scripts flies from the garage, with an aircraft it unlocks there,
+// through Level1 to the end popup and back to the garage, which comes to rest on that aircraft.
+TEST_F(MenuSceneTest, TheInputScriptFliesFromTheGarageIntoALevelAndBack) {
+    engine::Prefs::SetInt("TOTAL_DIAMOND", 5);
+    OpenMenu();
+    RunScript("MenuToLevel.txt");
+    StepSeconds(5);
+    ASSERT_EQ(Scene(), "Level1");
+    EXPECT_EQ(FlownAircraft(), "plane2");
+    StepSeconds(69);
+    EXPECT_TRUE(LoggedInOrder({"Unlock: 1", "Scene loaded: Level1", "ShowEndPopup: True",
+                               "Scene loaded: Menu", "IndexSelected"}));
+    EXPECT_EQ(engine::Prefs::GetInt("CAR_ARRAY1"), 1);
+    EXPECT_EQ(engine::Prefs::GetInt("SELECTED_CAR"), 1);
+    EXPECT_EQ(Scene(), "Menu");
+    EXPECT_EQ(Index(), 1);
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
 // The same with a controller alone: the d-pad's left and right step the carousel, up and down
 // move the focus, A presses, B goes back.
 TEST_F(MenuSceneTest, AControllerAloneTakesThePlayerIntoALevel) {

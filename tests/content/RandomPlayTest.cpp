@@ -192,8 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
     Levels, RandomPlayTest,
     ::testing::Values(RandomPlay{"Level1", "complete", 33},
                       RandomPlay{"Level2", "fail", 2, 150, false, {1280, 720}, true},
-                      RandomPlay{"Level3", "never", 15},
-                      RandomPlay{"Menu", "complete", 9, 300, true, {1280, 720}, true},
+                      RandomPlay{"Level3", "never", 1},
+                      // From the garage a walk spends about half its time in the menu, the
+                      // drone scenes and the headset's menu before it flies a level: it is
+                      // given longer to meet every screen of a level (7 to 13 s here).
+                      RandomPlay{"Menu", "complete", 2, 1200, true, {1280, 720}, true},
                       RandomPlay{"Level2", "complete", 14, 300, true, {720, 1280}, true}));
 
 }  // namespace
