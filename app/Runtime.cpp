@@ -69,6 +69,7 @@ void Runtime::Assemble() {
 std::string Runtime::EndSession() {
     if (sessionEnded_) return {};
     sessionEnded_ = true;
+    ReportInputsNobodyRead();
     // A clean quit keeps everything the player did; the scene's last hooks still see the store.
     engine_->world().UnloadObjectsOf(engine_->world().activeScene());
     engine_->world().UnloadObjectsOf(engine_->world().persistentScene());

@@ -19,6 +19,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -83,6 +84,9 @@ private:
     bool DemoFinished() const;
     void DefineScriptCommands();
     void DefineDeviceCommands();
+    // Axes and buttons the script gave values to that nothing read by the end: a name no
+    // component has (an error line for each).
+    void ReportInputsNobodyRead();
 
     RuntimeOptions options_;
     std::unique_ptr<engine::TerminalLogSink> terminalLog_;
@@ -90,6 +94,8 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::PrefsStore> prefs_;
     bool sessionEnded_ = false;
+    // ("axis" or "button", name) -> the first script line that gave it a value.
+    std::map<std::pair<std::string, std::string>, int> inputsGiven_;
     std::unique_ptr<engine::Platform> platform_;
     std::unique_ptr<engine::InputSystem> input_;
     std::unique_ptr<engine::EventSystem> events_;
