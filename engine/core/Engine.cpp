@@ -20,7 +20,6 @@ Engine::Engine() : world_(std::make_unique<World>(*this)), previous_(current) {
     Log::SetStampSource([this] {
         return LogStamp{clock_.frameCount(), clock_.time(), clock_.realtimeSinceStartup()};
     });
-    RegisterCoreTypes(types_);
 }
 
 Engine::~Engine() {

@@ -84,9 +84,6 @@ private:
     Engine* previous_ = nullptr;
 };
 
-// Registers the engine's own component types.
-void RegisterCoreTypes(TypeRegistry& types);
-
 // The application as the game sees it.
 class Application {
 public:

@@ -155,10 +155,4 @@ int EnumNames::Read(const Json& j) const {
     throw FieldError("expected one of " + choices + ", got " + DescribeJson(j));
 }
 
-Component* FindComponentOfType(GameObject& object, const std::type_info& type) {
-    for (const auto& component : object.components())
-        if (typeid(*component) == type) return component.get();
-    return nullptr;
-}
-
 }  // namespace engine

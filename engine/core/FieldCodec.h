@@ -49,7 +49,6 @@ public:
 std::string DescribeJson(const Json& value);
 // The class name without its namespace, as "FuelController".
 std::string ShortTypeName(const std::type_info& type);
-Component* FindComponentOfType(GameObject& object, const std::type_info& type);
 
 // A JSON number as each C++ type holds it; throws FieldError when it is not a number or does
 // not fit (a whole number past the int range, a float past its range), so that content can

@@ -102,6 +102,8 @@ void SceneManager::Load(const std::string& name, int buildIndex, const std::stri
     world.ReplaceActiveScene(std::move(scene));
     engine_.ApplySceneSettings(added);
     for (auto& listener : loadedListeners_) listener(added);
+    // Before the new objects awake, so that what they log follows it.
+    Log::Info("Scene loaded: " + name);
     world.FinishBuild(builder.built());
 }
 

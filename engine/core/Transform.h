@@ -28,7 +28,6 @@ public:
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(const Vector3& scale) { localScale_ = scale; }
     Vector3 localEulerAngles() const { return EulerAngles(localRotation_); }
-    void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Euler(degrees)); }
 
     Vector3 position() const;
     void SetPosition(const Vector3& position);
@@ -43,7 +42,6 @@ public:
     Vector3 forward() const { return rotation() * Vec3::forward; }
     Vector3 right() const { return rotation() * Vec3::right; }
     Vector3 up() const { return rotation() * Vec3::up; }
-    void SetForward(const Vector3& direction) { SetRotation(LookRotation(direction)); }
 
     glm::mat4 localToWorldMatrix() const;
     glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -72,9 +70,7 @@ public:
     // A descendant by a path of names separated by '/', as "Body/Propeller".
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& ancestor) const;
-    int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
-    void SetAsLastSibling();
 
 private:
     friend class GameObject;

@@ -153,9 +153,6 @@ bool Input::GetMouseButton(int button) {
 bool Input::GetMouseButtonDown(int button) {
     return GetKeyDown(MouseKey(button));
 }
-bool Input::GetMouseButtonUp(int button) {
-    return GetKeyUp(MouseKey(button));
-}
 
 Vector3 Input::mousePosition() {
     Vector2 p = CurrentState().mousePosition;

@@ -68,7 +68,6 @@ class Input {
     // 0 left, 1 right, 2 middle.
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
-    static bool GetMouseButtonUp(int button);
     static Vector3 mousePosition();
     // Wheel notches this frame; positive is away from the player.
     static Vector2 mouseScrollDelta();

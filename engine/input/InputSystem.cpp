@@ -245,6 +245,11 @@ void InputSystem::SetScreenSize(int width, int height) {
     state_.screenHeight = std::max(height, 1);
 }
 
+void InputSystem::ConsumeKeyDown(KeyCode key) {
+    int index = static_cast<int>(key);
+    if (index > 0 && index < kKeyCodeCount) state_.down[index] = false;
+}
+
 void InputSystem::SetVirtualAxis(const std::string& name, float value) {
     VirtualInput::SetAxis(name, value);
 }

@@ -94,6 +94,9 @@ class InputSystem : public EngineModule {
     void SetStick(StickAxis axis, float value);
     // Applied at once, so that layout before the first frame sees the real size.
     void SetScreenSize(int width, int height);
+    // A press the interface used: for the rest of this frame the key reads as not gone down
+    // (it is still held), so that the game does not act on it too.
+    void ConsumeKeyDown(KeyCode key);
 
     // --- The virtual-input layer (the script's `axis` and `button`), at once ---
     static void SetVirtualAxis(const std::string& name, float value);

@@ -102,11 +102,6 @@ std::shared_ptr<VirtualButton> VirtualInput::RegisterButton(const std::string& n
     return button;
 }
 
-void VirtualInput::UnregisterButton(std::string_view name) {
-    auto found = registry.buttons.find(name);
-    if (found != registry.buttons.end()) registry.buttons.erase(found);
-}
-
 bool VirtualInput::ButtonExists(std::string_view name) {
     return registry.buttons.contains(name);
 }

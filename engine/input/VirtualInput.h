@@ -68,7 +68,6 @@ class VirtualInput {
 
     // --- Buttons ---
     static std::shared_ptr<VirtualButton> RegisterButton(const std::string& name);
-    static void UnregisterButton(std::string_view name);
     static bool ButtonExists(std::string_view name);
     static bool GetButton(const std::string& name);
     static bool GetButtonDown(const std::string& name);

@@ -32,6 +32,7 @@ void AdMediation::Initialize() {
 
 void AdMediation::SetUserConsent(bool consent) {
     consent_ = consent;
+    consentKnown_ = true;
     Log::Info(std::string("Advertisement consent: ") + BoolText(consent));
 }
 

@@ -28,9 +28,11 @@ class AdMediation {
     // Prepares the networks; a request before it fails.
     void Initialize();
     bool IsInitialized() const { return initialized_; }
-    // Forwarded to the networks; false until told.
+    // Forwarded to the networks: whether they may personalise what they show. False until told.
     void SetUserConsent(bool consent);
     bool hasUserConsent() const { return consent_; }
+    // Whether the consent has been told at all in this run.
+    bool IsConsentKnown() const { return consentKnown_; }
 
     // Starts a video and returns at once; `done` is called once from a later Pump(), unless
     // the video never reports (a headless setting can ask for that).
@@ -58,6 +60,7 @@ class AdMediation {
     double now_ = 0;
     bool initialized_ = false;
     bool consent_ = false;
+    bool consentKnown_ = false;
 };
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 #include "engine/core/ProcessState.h"
 #include "engine/platform/PlatformSettings.h"
 #include "engine/platform/backend/DesktopAdMediation.h"
+#include "engine/platform/backend/DesktopConsentService.h"
 #include "engine/platform/backend/HeadlessAdMediation.h"
+#include "engine/platform/backend/HeadlessConsentService.h"
 #include "engine/platform/backend/HeadlessGamesService.h"
 #include "engine/platform/backend/LocalGamesService.h"
 
@@ -13,7 +15,7 @@ namespace engine {
 namespace {
 
 class PlatformState : public ProcessState {
-  public:
+public:
     void Reset() override {
         installed = nullptr;
         fallback.reset();
@@ -41,8 +43,13 @@ PlatformState state;
 }  // namespace
 
 Platform::Platform(DeviceInfo device, std::unique_ptr<AdMediation> ads,
-                   std::unique_ptr<GamesService> games, std::unique_ptr<AlertDialog> alert)
-    : device_(device), ads_(std::move(ads)), games_(std::move(games)), alert_(std::move(alert)) {}
+                   std::unique_ptr<ConsentService> consent, std::unique_ptr<GamesService> games,
+                   std::unique_ptr<AlertDialog> alert)
+    : device_(device),
+      ads_(std::move(ads)),
+      consent_(std::move(consent)),
+      games_(std::move(games)),
+      alert_(std::move(alert)) {}
 
 Platform::~Platform() {
     if (state.installed == this) state.installed = nullptr;
@@ -52,9 +59,11 @@ std::unique_ptr<Platform> Platform::Make(PlatformMode mode, const PlatformSettin
     DeviceInfo device = DeviceInfo::FromSettings(settings);
     if (mode == PlatformMode::Desktop)
         return std::make_unique<Platform>(device, DesktopAdMediation::FromSettings(settings),
+                                          DesktopConsentService::FromSettings(settings),
                                           LocalGamesService::FromSettings(settings),
                                           std::make_unique<AlertDialog>());
     return std::make_unique<Platform>(device, HeadlessAdMediation::FromSettings(settings),
+                                      HeadlessConsentService::FromSettings(settings),
                                       HeadlessGamesService::FromSettings(settings),
                                       std::make_unique<AlertDialog>());
 }
@@ -65,6 +74,7 @@ void Platform::ReplaceAlert(std::unique_ptr<AlertDialog> alert) {
 
 void Platform::Pump(double realTime) {
     ads_->Pump(realTime);
+    consent_->Pump(realTime);
     games_->Pump(realTime);
 }
 

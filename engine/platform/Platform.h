@@ -1,6 +1,7 @@
 #pragma once
-// The outside services the game reaches: the device, the advertisement mediation, the games
-// service and the native alert, made from settings for a headless or a desktop run.
+// The outside services the game reaches: the device, the advertisement mediation, the consent
+// form, the games service and the native alert, made from settings for a headless or a desktop
+// run.
 //
 // Game code reaches the installed platform with `engine::Platform::Current().ads()` and so on.
 // Every new engine starts with none installed: install it after making the engine, uninstall
@@ -11,6 +12,7 @@
 
 #include "engine/platform/AdMediation.h"
 #include "engine/platform/AlertDialog.h"
+#include "engine/platform/ConsentService.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/GamesService.h"
 
@@ -22,13 +24,15 @@ class PlatformSettings;
 
 enum class PlatformMode {
     Headless,  // scripted services, outcomes chosen by settings
-    Desktop,   // a countdown video panel, a local profile and leaderboard, the native alert
+    Desktop,   // a countdown video panel, the game's own consent form, a local profile and
+               // leaderboard, the native alert
 };
 
 class Platform {
-  public:
+public:
     Platform(DeviceInfo device, std::unique_ptr<AdMediation> ads,
-             std::unique_ptr<GamesService> games, std::unique_ptr<AlertDialog> alert);
+             std::unique_ptr<ConsentService> consent, std::unique_ptr<GamesService> games,
+             std::unique_ptr<AlertDialog> alert);
     // Uninstalls itself when installed.
     ~Platform();
     Platform(const Platform&) = delete;
@@ -41,6 +45,7 @@ class Platform {
 
     DeviceInfo& device() { return device_; }
     AdMediation& ads() { return *ads_; }
+    ConsentService& consent() { return *consent_; }
     GamesService& games() { return *games_; }
     AlertDialog& alert() { return *alert_; }
     void ReplaceAlert(std::unique_ptr<AlertDialog> alert);
@@ -54,9 +59,10 @@ class Platform {
     static bool IsInstalled();
     static Platform& Current();
 
-  private:
+private:
     DeviceInfo device_;
     std::unique_ptr<AdMediation> ads_;
+    std::unique_ptr<ConsentService> consent_;
     std::unique_ptr<GamesService> games_;
     std::unique_ptr<AlertDialog> alert_;
 };

@@ -9,8 +9,8 @@ namespace {
 constexpr double kTimeSlack = 1e-9;
 }  // namespace
 
-RewardedVideoSession::RewardedVideoSession(AdNetwork network, double seconds)
-    : network_(network), remaining_(seconds > 0 ? seconds : 0) {}
+RewardedVideoSession::RewardedVideoSession(AdNetwork network, double seconds, bool personalised)
+    : network_(network), remaining_(seconds > 0 ? seconds : 0), personalised_(personalised) {}
 
 int RewardedVideoSession::wholeSecondsRemaining() const {
     return finished_ ? 0 : static_cast<int>(std::ceil(remaining_ - kTimeSlack));

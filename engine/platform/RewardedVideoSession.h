@@ -9,9 +9,11 @@ namespace engine {
 
 class RewardedVideoSession {
   public:
-    RewardedVideoSession(AdNetwork network, double seconds);
+    // `personalised`: whether the user's consent lets the network personalise the video.
+    RewardedVideoSession(AdNetwork network, double seconds, bool personalised = false);
 
     AdNetwork network() const { return network_; }
+    bool personalised() const { return personalised_; }
     double secondsRemaining() const { return remaining_; }
     // For the countdown label: 5, 4, ... 1, then 0 when finished.
     int wholeSecondsRemaining() const;
@@ -27,6 +29,7 @@ class RewardedVideoSession {
   private:
     AdNetwork network_;
     double remaining_;
+    bool personalised_;
     bool finished_ = false;
     bool rewarded_ = false;
 };

@@ -51,6 +51,10 @@ PrefsStore* Prefs::Installed() {
     return state.installed;
 }
 
+PrefsStore& Prefs::Current() {
+    return state.Current();
+}
+
 int32_t Prefs::GetInt(std::string_view key, int32_t defaultValue) {
     return state.Current().GetInt(key, defaultValue);
 }

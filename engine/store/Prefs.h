@@ -19,6 +19,8 @@ class Prefs {
     static void Install(PrefsStore* store);
     static void Uninstall();
     static PrefsStore* Installed();
+    // The installed store, else the one in process memory.
+    static PrefsStore& Current();
 
     static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
     static void SetInt(std::string_view key, int32_t value);

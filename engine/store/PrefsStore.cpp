@@ -15,8 +15,10 @@
 namespace engine {
 
 namespace {
+// Device values keep their kind in SQLite's own typing: an integer or a text.
 constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS device_values (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
 // The last save may wait this long for another program's hold on the file; a save during play
 // never waits.
 constexpr int kClosingWaitMilliseconds = 2000;
@@ -48,6 +50,7 @@ PrefsStore::PrefsStore(const std::filesystem::path& path) : path_(path) {
     database_ = Database::Open(path, kSchema);
     database_->SetBusyWait(0);
     Load();
+    LoadDeviceValues();
 }
 
 PrefsStore::~PrefsStore() {
@@ -111,11 +114,13 @@ bool PrefsStore::Save() {
 }
 
 void PrefsStore::RetrySave(double realSeconds) {
-    if (saveError_.empty() || closed_) return;
+    bool saveFailed = !saveError_.empty();
+    if ((!saveFailed && pendingDevice_.empty()) || closed_) return;
     if (!nextRetry_) nextRetry_ = realSeconds + kRetrySeconds;
     if (realSeconds < *nextRetry_) return;
     nextRetry_ = realSeconds + kRetrySeconds;
-    if (Save()) nextRetry_.reset();
+    bool saved = !saveFailed || Save();
+    if (AttemptDeviceValues() && saved) nextRetry_.reset();
 }
 
 bool PrefsStore::Close() {
@@ -127,6 +132,12 @@ bool PrefsStore::Close() {
         if (!saved)
             Log::Error("The player's data could not be saved to " + path_.string() + " (" +
                        saveError_ + "); lost: " + DescribeUnsaved());
+    }
+    if (database_ && !pendingDevice_.empty()) {
+        database_->SetBusyWait(kClosingWaitMilliseconds);
+        if (!AttemptDeviceValues())
+            Log::Error("The device values could not be saved to " + path_.string() + " (" +
+                       deviceError_ + ")");
     }
     closed_ = saved;
     database_.reset();
@@ -157,6 +168,64 @@ std::string PrefsStore::DescribeUnsaved() const {
         ++described;
     }
     return text;
+}
+
+int32_t PrefsStore::GetDeviceInt(std::string_view key, int32_t defaultValue) const {
+    auto found = deviceValues_.find(key);
+    if (found == deviceValues_.end()) return defaultValue;
+    const int32_t* value = std::get_if<int32_t>(&found->second);
+    return value ? *value : defaultValue;
+}
+
+std::string PrefsStore::GetDeviceString(std::string_view key, std::string_view defaultValue) const {
+    auto found = deviceValues_.find(key);
+    if (found == deviceValues_.end()) return std::string(defaultValue);
+    const std::string* value = std::get_if<std::string>(&found->second);
+    return value ? *value : std::string(defaultValue);
+}
+
+void PrefsStore::SetDeviceInt(std::string_view key, int32_t value) {
+    SetDeviceValue(key, value);
+}
+
+void PrefsStore::SetDeviceString(std::string_view key, std::string_view value) {
+    SetDeviceValue(key, std::string(value));
+}
+
+void PrefsStore::SetDeviceValue(std::string_view key, DeviceValue value) {
+    deviceValues_.insert_or_assign(std::string(key), value);
+    if (!database_ || closed_) return;
+    pendingDevice_.insert_or_assign(std::string(key), std::move(value));
+    AttemptDeviceValues();
+}
+
+bool PrefsStore::AttemptDeviceValues() {
+    if (pendingDevice_.empty() || !database_) return true;
+    try {
+        Transaction transaction(*database_);
+        Statement write = database_->Prepare(
+            "INSERT INTO device_values (key, value) VALUES (?1, ?2) "
+            "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+        for (const auto& [key, value] : pendingDevice_) {
+            write.Bind(1, key);
+            if (const int32_t* number = std::get_if<int32_t>(&value))
+                write.Bind(2, int64_t{*number});
+            else
+                write.Bind(2, std::get<std::string>(value));
+            write.Run();
+            write.Reset();
+        }
+        transaction.Commit();
+    } catch (const StoreError& error) {
+        if (deviceError_ != error.what())
+            Log::Error(std::string("Saving the device values failed: ") + error.what() +
+                       "; they are kept and saved again in a moment");
+        deviceError_ = error.what();
+        return false;
+    }
+    deviceError_.clear();
+    pendingDevice_.clear();
+    return true;
 }
 
 bool PrefsStore::Attempt() {
@@ -190,6 +259,17 @@ void PrefsStore::Load() {
             continue;
         }
         values_.insert_or_assign(std::move(key), *value);
+    }
+}
+
+void PrefsStore::LoadDeviceValues() {
+    Statement rows = database_->Prepare("SELECT key, value FROM device_values");
+    while (rows.Step()) {
+        std::string key = rows.TextColumn(0);
+        if (std::optional<int32_t> number = ReadableValue(rows, 1))
+            deviceValues_.insert_or_assign(std::move(key), *number);
+        else
+            deviceValues_.insert_or_assign(std::move(key), rows.TextColumn(1));
     }
 }
 

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace engine {
 
@@ -62,6 +63,17 @@ public:
     // changes cannot be written. Later calls return the same answer and write nothing.
     bool Close();
 
+    // --- Values the device's own services keep (the consent form's answer) ---
+    // Apart from the player's keys: DeleteAll() leaves them, and each Set goes to the file at
+    // once, without the player's unsaved changes and without waiting; one the file refuses
+    // (another program holds it) stays pending and is tried again with RetrySave and Close.
+    // A value of the other kind reads as the default.
+    int32_t GetDeviceInt(std::string_view key, int32_t defaultValue = 0) const;
+    std::string GetDeviceString(std::string_view key, std::string_view defaultValue = {}) const;
+    void SetDeviceInt(std::string_view key, int32_t value);
+    void SetDeviceString(std::string_view key, std::string_view value);
+    bool hasUnsavedDeviceValues() const { return !pendingDevice_.empty(); }
+
     bool hasUnsavedChanges() const { return cleared_ || !pending_.empty(); }
     // Why the last save failed; empty when it went through.
     const std::string& saveError() const { return saveError_; }
@@ -79,9 +91,16 @@ private:
         int64_t delta = 0;  // Add
     };
 
+    using DeviceValue = std::variant<int32_t, std::string>;
+
     void Load();
+    void LoadDeviceValues();
     bool Attempt();
     void WriteChanges();
+    void SetDeviceValue(std::string_view key, DeviceValue value);
+    // Writes the pending device values; false, with the first failure of a run logged, when
+    // the file refuses them.
+    bool AttemptDeviceValues();
 
     std::filesystem::path path_;
     std::unique_ptr<StoreLock> lock_;
@@ -92,6 +111,9 @@ private:
     std::string saveError_;
     std::optional<double> nextRetry_;
     std::optional<bool> closed_;  // the answer of Close() once it ran
+    std::map<std::string, DeviceValue, std::less<>> deviceValues_;
+    std::map<std::string, DeviceValue, std::less<>> pendingDevice_;
+    std::string deviceError_;  // why the last write of device values failed
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@ class Button : public Selectable, public IPointerClickHandler {
     static void Reflect(TypeBuilder<Button>& type);
 
     void OnPointerClick(PointerEventData& data) override;
+    void OnSubmit() override { Press(); }
     // Clicks it as a pointer would: nothing happens unless it is active and interactable.
     void Press();
 };

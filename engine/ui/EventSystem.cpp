@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/internal/FocusNavigator.h"
 #include "engine/ui/internal/UiDrawList.h"
 
 #include <algorithm>
@@ -32,7 +33,8 @@ H* Live(const Ref<Component>& handler) {
 
 }  // namespace
 
-EventSystem::EventSystem() : previous_(currentSystem) {
+EventSystem::EventSystem()
+    : navigator_(std::make_unique<FocusNavigator>()), previous_(currentSystem) {
     currentSystem = this;
 }
 
@@ -60,6 +62,7 @@ void EventSystem::PollInput() {
     bool hovering = mouseSeen_ && !Application::isMobilePlatform();
     Graphic* under = hovering ? RaycastTopmost(state.mousePosition) : nullptr;
     hovered_ = under ? &under->gameObject() : nullptr;
+    navigator_->Poll(*input, static_cast<float>(Engine::Current().clock().unscaledDeltaTime()));
 }
 
 void EventSystem::Route(const PointerEvent& event) {
@@ -89,6 +92,7 @@ PointerEventData EventSystem::DataFor(int id, const Pointer& pointer, Vector2 de
 }
 
 void EventSystem::Press(int id, Vector2 position) {
+    navigator_->PointerPressed();
     Pointer pointer;
     pointer.position = pointer.pressPosition = position;
     Graphic* hit = RaycastTopmost(position);
@@ -172,6 +176,32 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     for (const Touch& touch : Input::touches())
         if (touch.fingerId == pointerId) return RaycastTopmost(touch.position) != nullptr;
     return false;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+Selectable* EventSystem::selected() const {
+    return navigator_->selected();
+}
+bool EventSystem::focusVisible() const {
+    return navigator_->visible();
+}
+void EventSystem::SetSelected(Selectable* selectable) {
+    navigator_->Select(selectable);
+}
+bool EventSystem::MoveFocus(MoveDirection direction) {
+    return navigator_->Move(direction);
+}
+bool EventSystem::TabFocus(bool backwards) {
+    return navigator_->Tab(backwards);
+}
+bool EventSystem::SubmitFocus() {
+    return navigator_->Submit();
+}
+bool EventSystem::GoBack(KeyCode key) {
+    return navigator_->Back(key);
 }
 
 }  // namespace engine

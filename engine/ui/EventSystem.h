@@ -1,7 +1,17 @@
 #pragma once
-// The user interface's pointer routing, an engine module: at the input step of each frame it
-// takes the frame's pointer events (touches; the left mouse button on the desktop) and sends
-// presses, releases, clicks and drags to the widgets under the pointers (PointerEvents.h).
+// The user interface's pointer routing and keyboard navigation, an engine module: at the input
+// step of each frame it takes the frame's pointer events (touches; the left mouse button on the
+// desktop) and sends presses, releases, clicks and drags to the widgets under the pointers
+// (PointerEvents.h); then it reads the keys that move the focus between controls, press the
+// focused one and go back from a screen.
+//
+// Keys, the same on every screen: the arrows, the d-pad or the left stick move the focus to the
+// nearest control that way (Selectable::navigation: a control may allow one axis only, or name
+// its neighbours), Tab and Shift+Tab go through the controls in order (navigationOrder, then
+// reading order), Enter or A presses the focused control, and Escape or B runs the back action
+// of the screen in front (BackAction.h). The first key shows the focus where it is, or on the
+// first control, without moving or pressing anything; a pointer press hides it again. Keys the
+// interface used read as not gone down for the rest of the frame.
 // Add it to the engine after the InputSystem, so that it sees this frame's input:
 //
 //     engine::InputSystem input;
@@ -11,14 +21,18 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
+#include "engine/input/KeyCode.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/Selectable.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace engine {
 
 class Component;
+class FocusNavigator;
 class Graphic;
 struct PointerEvent;
 
@@ -48,6 +62,20 @@ class EventSystem : public EngineModule {
     // Every graphic there, front to back.
     std::vector<Graphic*> RaycastAll(Vector2 screenPoint) const;
 
+    // --- The focus of the keyboard and controllers ---
+    // The control Enter or A presses, or null.
+    Selectable* selected() const;
+    // Whether the focus is shown (a ring about the control, and its highlighted tint).
+    bool focusVisible() const;
+    // Focuses a control and shows the focus; null takes the focus away.
+    void SetSelected(Selectable* selectable);
+    // What the keys do, for tests and the input script; each true when the interface used it.
+    bool MoveFocus(MoveDirection direction);
+    bool TabFocus(bool backwards = false);
+    bool SubmitFocus();
+    // The back action of the screen in front that listens to `key`.
+    bool GoBack(KeyCode key = KeyCode::Escape);
+
   private:
     struct Pointer {
         Vector2 position{0, 0};
@@ -68,6 +96,7 @@ class EventSystem : public EngineModule {
     PointerEventData DataFor(int id, const Pointer& pointer, Vector2 delta) const;
 
     std::map<int, Pointer> pointers_;
+    std::unique_ptr<FocusNavigator> navigator_;
     Ref<GameObject> hovered_;
     bool mouseSeen_ = false;
     EventSystem* previous_ = nullptr;

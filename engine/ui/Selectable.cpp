@@ -1,10 +1,22 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 
+#include <algorithm>
+
 namespace engine {
+
+namespace {
+// The controls between OnEnable and OnDisable, so that keyboard navigation need not look
+// through every component of the world for them.
+std::vector<Selectable*>& LiveSelectables() {
+    static std::vector<Selectable*> selectables;
+    return selectables;
+}
+}  // namespace
 
 void Selectable::Reflect(TypeBuilder<Selectable>& type) {
     type.Field("interactable", &Selectable::interactable)
@@ -12,7 +24,22 @@ void Selectable::Reflect(TypeBuilder<Selectable>& type) {
         .Field("normalColor", &Selectable::normalColor)
         .Field("highlightedColor", &Selectable::highlightedColor)
         .Field("pressedColor", &Selectable::pressedColor)
-        .Field("disabledColor", &Selectable::disabledColor);
+        .Field("disabledColor", &Selectable::disabledColor)
+        .EnumField("navigation", &Selectable::navigation,
+                   {{"Automatic", "Horizontal", "Vertical", "Explicit", "None"}})
+        .Field("selectOnUp", &Selectable::selectOnUp)
+        .Field("selectOnDown", &Selectable::selectOnDown)
+        .Field("selectOnLeft", &Selectable::selectOnLeft)
+        .Field("selectOnRight", &Selectable::selectOnRight)
+        .Field("navigationOrder", &Selectable::navigationOrder);
+}
+
+Selectable::~Selectable() {
+    std::erase(LiveSelectables(), this);
+}
+
+void Selectable::OnEnable() {
+    LiveSelectables().push_back(this);
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {
@@ -31,6 +58,7 @@ void Selectable::LateUpdate() {
 }
 
 void Selectable::OnDisable() {
+    std::erase(LiveSelectables(), this);
     pressed_ = false;
     if (Graphic* target = graphic()) target->SetTint(normalColor);
 }
@@ -42,7 +70,7 @@ bool Selectable::IsInteractable() const {
 Selectable::State Selectable::state() const {
     if (!IsInteractable()) return State::Disabled;
     if (pressed_) return State::Pressed;
-    return IsHovered() ? State::Highlighted : State::Normal;
+    return IsHovered() || IsFocused() ? State::Highlighted : State::Normal;
 }
 
 bool Selectable::IsHovered() const {
@@ -51,9 +79,23 @@ bool Selectable::IsHovered() const {
     return hovered && hovered->transform().IsChildOf(transform());
 }
 
+bool Selectable::IsFocused() const {
+    EventSystem* events = EventSystem::current();
+    return events && events->focusVisible() && events->selected() == this;
+}
+
 Graphic* Selectable::graphic() const {
     if (Graphic* target = targetGraphic.get()) return target;
     return GetComponent<Graphic>();
+}
+
+std::vector<Selectable*> Selectable::AllEnabled() {
+    World& world = World::Current();
+    std::vector<Selectable*> selectables;
+    for (Selectable* selectable : LiveSelectables())
+        if (&selectable->gameObject().world() == &world && !selectable->IsDestroyRequested())
+            selectables.push_back(selectable);
+    return selectables;
 }
 
 void Selectable::ApplyTint() {

@@ -37,6 +37,18 @@ void Slider::LateUpdate() {
     UpdateVisuals();  // the range may have been changed directly
 }
 
+bool Slider::OnMove(MoveDirection direction) {
+    bool horizontal = direction == MoveDirection::Left || direction == MoveDirection::Right;
+    if (horizontal != (Axis() == 0) || !IsInteractable()) return false;
+    bool towardEnd = direction == MoveDirection::Right || direction == MoveDirection::Up;
+    if (Reversed()) towardEnd = !towardEnd;
+    float step = std::fabs(maxValue - minValue) / 10;
+    if (wholeNumbers) step = std::fmax(std::round(step), 1.0f);
+    float sign = (maxValue >= minValue) == towardEnd ? 1.0f : -1.0f;
+    SetValue(value() + sign * step);
+    return true;
+}
+
 float Slider::value() const {
     return Clamped(value_);
 }

@@ -34,6 +34,9 @@ class Slider : public Selectable, public IDragHandler {
     void OnPointerDown(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;
     void LateUpdate() override;
+    // The arrows along its direction step the value by a tenth of the range (by one with
+    // wholeNumbers, when that is more), the other two move the focus on.
+    bool OnMove(MoveDirection direction) override;
 
     float value() const;
     // Clamped to minValue..maxValue (and rounded with wholeNumbers); raises onValueChanged when

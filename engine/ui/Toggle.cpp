@@ -16,6 +16,10 @@ void Toggle::Start() {
 }
 
 void Toggle::OnPointerClick(PointerEventData&) {
+    OnSubmit();
+}
+
+void Toggle::OnSubmit() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
     ToggleGroup* inGroup = group.get();
     if (isOn_ && inGroup && !inGroup->allowSwitchOff) return;

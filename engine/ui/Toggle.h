@@ -21,6 +21,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
 
     void Start() override;
     void OnPointerClick(PointerEventData& data) override;
+    void OnSubmit() override;
 
     bool isOn() const { return isOn_; }
     // Raises onValueChanged when the state changes.

@@ -1,6 +1,7 @@
 #include "engine/ui/UiTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/BackAction.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -33,6 +34,7 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.Add<TouchButton>("TouchButton");
     types.Add<VirtualInputButton>("VirtualInputButton");
     types.Add<ScreenFade>("ScreenFade");
+    types.Add<BackAction>("BackAction");
 }
 
 }  // namespace engine

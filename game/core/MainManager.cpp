@@ -2,6 +2,7 @@
 
 #include "game/core/GameType.h"
 #include "game/services/TarnAdManager.h"
+#include "game/services/TarnPrivacyManager.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -25,12 +26,19 @@ void MainManager::Start() {
     engine::Log::Info("MainManager Start");
     DoLocalization();
     engine::Platform& platform = engine::Platform::Current();
-    platform.ads().Initialize();
+    // The startup scene settles the consent; a run that starts in another scene settles it here.
+    if (!platform.ads().IsConsentKnown() && !TarnPrivacyManager::HasStarted())
+        TarnPrivacyManager::RequestTrackingAuthorization(&MainManager::ConsentSettled);
+    InitializeAdsOnceConsentIsKnown();
     if (platform.games().IsSignedIn()) return;
     platform.games().SignIn(&MainManager::LoginResult);
 }
 
-void MainManager::Update() { CheckVideoFlags(); }
+void MainManager::Update() {
+    TarnPrivacyManager::CheckTimeLimit();
+    InitializeAdsOnceConsentIsKnown();
+    CheckVideoFlags();
+}
 
 void MainManager::DoLocalization() {
     strLang = engine::Platform::Current().device().systemLanguageName();
@@ -70,6 +78,15 @@ void MainManager::GiveReward() {
     bRewardGiven = true;
     bFailed = false;
     bGrantRevive = true;
+}
+
+void MainManager::InitializeAdsOnceConsentIsKnown() {
+    engine::AdMediation& ads = engine::Platform::Current().ads();
+    if (!ads.IsInitialized() && ads.IsConsentKnown()) ads.Initialize();
+}
+
+void MainManager::ConsentSettled(AttAuthorizationStatus) {
+    engine::Platform::Current().ads().SetUserConsent(TarnPrivacyManager::IsConsentGiven());
 }
 
 void MainManager::LoginResult(bool success) {

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+enum class AttAuthorizationStatus : int32_t;
+
 class MainManager : public engine::Behaviour {
 public:
     bool bForJapan = false;
@@ -57,6 +59,10 @@ public:
     static void Reflect(engine::TypeBuilder<MainManager>& type);
 
 private:
+    // The networks are set up only once they can be told whether the user consented.
+    void InitializeAdsOnceConsentIsKnown();
+    // The final callback of a consent flow the hub started itself.
+    static void ConsentSettled(AttAuthorizationStatus status);
     // Only logs, so it is safe whenever the games service calls back.
     static void LoginResult(bool success);
     void CheckVideoFlags();

@@ -20,6 +20,9 @@ void RewardedVideoPanel::Update() {
     if (networkText) networkText->text = std::string("A rewarded video from ") + engine::AdNetworkName(video->network());
     if (countdownText)
         countdownText->text = "Reward in " + std::to_string(video->wholeSecondsRemaining()) + " s";
+    if (consentText)
+        consentText->text = video->personalised() ? "Personalised for you, with your consent"
+                                                  : "Not personalised";
 }
 
 void RewardedVideoPanel::Close() {
@@ -30,6 +33,7 @@ void RewardedVideoPanel::Reflect(engine::TypeBuilder<RewardedVideoPanel>& type) 
     type.Field("panel", &RewardedVideoPanel::panel)
         .Field("networkText", &RewardedVideoPanel::networkText)
         .Field("countdownText", &RewardedVideoPanel::countdownText)
+        .Field("consentText", &RewardedVideoPanel::consentText)
         .Method("Close", &RewardedVideoPanel::Close);
 }
 

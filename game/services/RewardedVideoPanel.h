@@ -14,6 +14,8 @@ public:
     engine::Ref<engine::GameObject> panel;
     engine::Ref<engine::Text> networkText;
     engine::Ref<engine::Text> countdownText;
+    // Whether the user's consent lets the network personalise the video.
+    engine::Ref<engine::Text> consentText;
 
     void Update() override;
     // The panel's close button.

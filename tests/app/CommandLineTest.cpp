@@ -80,8 +80,9 @@ TEST_F(CommandLineTest, LogFileHasFrameTimesLevelAndText) {
                              " --log " + (TempDir() / "run.log").string());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::string log = ReadText(TempDir() / "run.log");
-    EXPECT_THAT(log,
-                StartsWith("1\t0.0167\t0.0167\tI\tDUMP Starter LoadFirstScene {\"buildIndex\":1,"));
+    EXPECT_THAT(log, StartsWith("0\t0.0000\t0.0000\tI\tScene loaded: Start\n"
+                                "1\t0.0167\t0.0167\tI\tDUMP Starter LoadFirstScene "
+                                "{\"buildIndex\":1,"));
 }
 
 TEST_F(CommandLineTest, StartsAtBuildIndexZeroWhichLoadsTheNext) {

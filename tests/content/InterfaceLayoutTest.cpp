@@ -39,6 +39,7 @@ const std::vector<std::pair<std::string, std::string>> kLongestTexts = {
     {"DesktopOverlays/Video/Card/Network", "A rewarded video from OrreryAds"},
     {"DesktopOverlays/Video/Card/Countdown", "Reward in 30 s"},
     {"DesktopOverlays/Leaderboard/Card/Row10", "10.  Pilot  99999999"},
+    {"DesktopOverlays/Video/Card/Consent", "Personalised for you, with your consent"},
 };
 
 const char* const kInterfaceRoots[] = {"HUD",       "FuelGauge",     "FlightControls",

@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
     Levels, RandomPlayTest,
     ::testing::Values(RandomPlay{"Level1", "complete", 13}, RandomPlay{"Level2", "fail", 2},
                       RandomPlay{"Level3", "never", 4},
-                      RandomPlay{"Menu", "complete", 19, 300, true},
-                      RandomPlay{"Level2", "complete", 8, 300, true, {720, 1280}}));
+                      RandomPlay{"Menu", "complete", 42, 300, true},
+                      RandomPlay{"Level2", "complete", 42, 300, true, {720, 1280}}));
 
 }  // namespace

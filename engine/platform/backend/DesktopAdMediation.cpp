@@ -39,7 +39,10 @@ void DesktopAdMediation::StartVideo(AdNetwork network, RewardedCallback done) {
         Report(network, false, std::move(done));
         return;
     }
-    showing_.emplace(Showing{RewardedVideoSession(network, videoSeconds_), std::move(done)});
+    showing_.emplace(Showing{RewardedVideoSession(network, videoSeconds_, hasUserConsent()),
+                             std::move(done)});
+    Log::Info(std::string("Rewarded video (") + AdNetworkName(network) + ") " +
+              (hasUserConsent() ? "personalised" : "not personalised"));
     lastAdvance_ = now();
 }
 

@@ -158,6 +158,24 @@ SpriteImage DrawRounded() {
         .Finish(Vector4(kBorder));
 }
 
+// The keyboard's focus ring: the edge of `rounded` alone, sliced the same way, so that it fits
+// round a button or a panel of any size.
+SpriteImage DrawOutline() {
+    constexpr float kRadius = 22;
+    constexpr float kBorder = 24;
+    constexpr float kThickness = 6;  // three canvas units
+    return Painter("outline", 64, 64)
+        .Fill(
+            [](Vector2 p) {
+                float outer = RoundedBox(p, {32, 32}, {32, 32}, kRadius);
+                float inner =
+                    RoundedBox(p, {32, 32}, Vector2(32 - kThickness), kRadius - kThickness);
+                return Cut(outer, inner);
+            },
+            kWhite)
+        .Finish(Vector4(kBorder));
+}
+
 SpriteImage DrawStar() {
     return Painter("star", 128, 128)
         .Fill(
@@ -412,6 +430,7 @@ std::vector<SpriteImage> DrawBuiltInSprites(const Font* lettering) {
     sprites.push_back(DrawCircle());
     sprites.push_back(DrawRing());
     sprites.push_back(DrawRounded());
+    sprites.push_back(DrawOutline());
     sprites.push_back(DrawStar());
     sprites.push_back(DrawDiamond());
     sprites.push_back(DrawHeart());

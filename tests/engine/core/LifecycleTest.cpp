@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -139,5 +140,77 @@ TEST_F(LifecycleTest, WhatWasAskedToGoCanGoWithItsSceneBeforeTheFrameEnds) {
     EXPECT_THAT(entries, testing::UnorderedElementsAre("D.OnDisable", "D.OnDestroy", "C.OnDisable",
                                                        "C.OnDestroy"));
 }
+
+TEST_F(LifecycleTest, AComponentThatNeverAwokeGoesWithoutItsHooks) {
+    GameObject* object = Create();
+    object->SetActive(false);
+    object->AddComponent<Recorder>();
+    Destroy(object);
+    Step(2);
+    EXPECT_TRUE(entries.empty());
+}
+
+// Switches another component on from its own Start.
+class Enabler : public Behaviour {
+public:
+    void Start() override {
+        journal->push_back("Enabler.Start");
+        target->SetEnabled(true);
+    }
+    Recorder* target = nullptr;
+};
+
+TEST_F(LifecycleTest, AComponentSwitchedOnDuringAStartStartsInTheSamePass) {
+    // Off since before its object was first active, it waits for no Start.
+    GameObject* waiting = Create("Waiting");
+    waiting->SetActive(false);
+    auto* late = waiting->AddComponent<Recorder>();
+    late->label = "B";
+    late->SetEnabled(false);
+    waiting->SetActive(true);
+    Create("Enabler")->AddComponent<Enabler>()->target = late;
+    entries.clear();
+    Step(1, 0.02);
+    EXPECT_THAT(entries, ElementsAre("Enabler.Start", "B.OnEnable", "B.Start", "B.FixedUpdate",
+                                     "B.Update", "B.LateUpdate"));
+}
+
+// A component switched off before its first frame, and on again frames later: it starts then,
+// once, before its first Update, however often it was switched off and on meanwhile.
+struct LateStartCase {
+    const char* name;
+    bool objectInactiveAtFirst;
+    // Frames run while it is off, each time it is switched off.
+    std::vector<int> framesOff;
+};
+
+class LateStartTest : public LifecycleTest, public testing::WithParamInterface<LateStartCase> {};
+
+TEST_P(LateStartTest, StartsOnceInTheFrameAfterItIsSwitchedOn) {
+    const LateStartCase& c = GetParam();
+    GameObject* object = Create();
+    if (c.objectInactiveAtFirst) object->SetActive(false);
+    auto* recorder = object->AddComponent<Recorder>();
+    recorder->SetEnabled(false);
+    object->SetActive(true);
+    for (size_t i = 0; i < c.framesOff.size(); ++i) {
+        if (i > 0) recorder->SetEnabled(false);
+        Step(c.framesOff[i], 0.02);
+        recorder->SetEnabled(true);
+    }
+    size_t enabledAt = entries.size() - 1;
+    Step(1, 0.02);
+    std::vector<std::string> sinceEnabled(entries.begin() + enabledAt, entries.end());
+    EXPECT_THAT(sinceEnabled,
+                ElementsAre("A.OnEnable", "A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate"));
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "A.Start"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LateStartTest,
+    testing::Values(LateStartCase{"OnAnActiveObject", false, {3}},
+                    LateStartCase{"OnAnObjectActivatedAfterwards", true, {2}},
+                    LateStartCase{"OffAndOnAgainBeforeItsStart", false, {1, 2, 1}}),
+    [](const testing::TestParamInfo<LateStartCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -161,6 +161,13 @@ TEST_F(RoutineTest, DisablingTheComponentKeepsItsRoutines) {
     EXPECT_EQ(waiter->marks.size(), 2u);
 }
 
+TEST_F(RoutineTest, DisablingTheComponentKeepsItsDelayedCalls) {
+    waiter->Invoke("TakeOff", 0.5f);
+    waiter->SetEnabled(false);
+    StepSeconds(1);
+    EXPECT_THAT(waiter->marks, ElementsAre(testing::StartsWith("TakeOff at ")));
+}
+
 TEST_F(RoutineTest, InactiveObjectStartsNoRoutine) {
     waiter->gameObject().SetActive(false);
     EXPECT_EQ(waiter->StartRoutine(waiter->Forever()), 0u);

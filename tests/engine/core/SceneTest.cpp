@@ -129,6 +129,18 @@ TEST_F(SceneTest, AsyncLoadReportsDone) {
     EXPECT_NE(GameObject::Find("Tower"), nullptr);
 }
 
+TEST_F(SceneTest, TheLastLoadAskedForInAFrameIsTheOneCarriedOut) {
+    engine->scenes().LoadNow("Second");
+    auto first = SceneManager::LoadSceneAsync("First");
+    auto second = SceneManager::LoadSceneAsync("Second");
+    EXPECT_TRUE(first->isDone());  // replaced: done, and never loaded
+    EXPECT_FALSE(first->succeeded());
+    Step(1);
+    EXPECT_TRUE(second->succeeded());
+    EXPECT_EQ(GameObject::Find("Tower"), nullptr);
+    EXPECT_NE(GameObject::Find("Field"), nullptr);
+}
+
 TEST_F(SceneTest, SceneOutsideTheBuildListIsAnError) {
     engine->scenes().LoadNow("Second");
     auto operation = SceneManager::LoadSceneAsync("../prefabs/Post");

@@ -305,6 +305,57 @@ TEST_P(WrongTypedValueTest, ReadsAsUnsetWithAnErrorAndStaysInTheFile) {
     EXPECT_TRUE(log.Errors().empty());
 }
 
+// The consent service keeps its answer beside the player's data: "IABTCF_gdprApplies" as an
+// integer, "IABTCF_TCString" as a text.
+TEST_F(PrefsStoreTest, DeviceValuesAreKeptApartFromThePlayersKeys) {
+    using testing_support::DeviceValueOnDisk;
+    auto store = std::make_unique<PrefsStore>(StorePath());
+    EXPECT_EQ(store->GetDeviceInt("IABTCF_gdprApplies"), 0);
+    EXPECT_EQ(store->GetDeviceString("IABTCF_TCString"), "");
+
+    store->SetDeviceInt("IABTCF_gdprApplies", 1);
+    store->SetDeviceString("IABTCF_TCString", "it's; DROP TABLE prefs");
+    store->SetInt("TOTAL_STAR", 4);
+    // Each kind reads as the default through the other kind's getter, and the player's keys
+    // are another name space.
+    EXPECT_EQ(store->GetDeviceString("IABTCF_gdprApplies", "none"), "none");
+    EXPECT_EQ(store->GetDeviceInt("IABTCF_TCString", -1), -1);
+    EXPECT_FALSE(store->HasKey("IABTCF_gdprApplies"));
+    EXPECT_EQ(store->GetDeviceInt("TOTAL_STAR", -1), -1);
+
+    // On the disk at once, without the player's unsaved change.
+    EXPECT_EQ(DeviceValueOnDisk(StorePath(), "IABTCF_gdprApplies"), "1");
+    EXPECT_EQ(DeviceValueOnDisk(StorePath(), "IABTCF_TCString"), "it's; DROP TABLE prefs");
+    EXPECT_EQ(testing_support::StoredOnDisk(StorePath(), "TOTAL_STAR"), std::nullopt);
+    EXPECT_FALSE(store->hasUnsavedDeviceValues());
+
+    store->DeleteAll();
+    store->Save();
+    EXPECT_EQ(store->GetDeviceInt("IABTCF_gdprApplies"), 1);
+    store.reset();
+    PrefsStore reopened(StorePath());
+    EXPECT_EQ(reopened.GetDeviceInt("IABTCF_gdprApplies"), 1);
+    EXPECT_EQ(reopened.GetDeviceString("IABTCF_TCString"), "it's; DROP TABLE prefs");
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(PrefsStoreTest, DeviceValuesChangeKindAndInMemoryLastTheStoresLife) {
+    {
+        PrefsStore store(StorePath());
+        store.SetDeviceString("value", "text");
+        store.SetDeviceInt("value", 7);
+    }
+    {
+        PrefsStore store(StorePath());
+        EXPECT_EQ(store.GetDeviceInt("value"), 7);
+        EXPECT_EQ(store.GetDeviceString("value", "default"), "default");
+    }
+    PrefsStore memory;
+    memory.SetDeviceInt("IABTCF_gdprApplies", 1);
+    EXPECT_EQ(memory.GetDeviceInt("IABTCF_gdprApplies"), 1);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Values, WrongTypedValueTest,
     testing::Values(StoredValueCase{"Text", "'yes'", "(yes)"},

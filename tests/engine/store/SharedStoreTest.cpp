@@ -77,6 +77,27 @@ TEST_F(SharedStoreTest, ASaveMeetingAHeldFileKeepsItsChangesAndGoesThroughLater)
     EXPECT_EQ(StoredOnDisk(StorePath(), "TOTAL_SCORE"), 1300);
 }
 
+TEST_F(SharedStoreTest, ADeviceValueMeetingAHeldFileIsKeptAndWrittenLater) {
+    using testing_support::DeviceValueOnDisk;
+    PrefsStore store(StorePath());
+    store.SetInt("TOTAL_STAR", 2);  // the player's, not saved: it stays out of the file
+    auto other = HoldTheFile();
+    store.SetDeviceString("IABTCF_TCString", "answer");
+    EXPECT_EQ(store.GetDeviceString("IABTCF_TCString"), "answer");
+    EXPECT_TRUE(store.hasUnsavedDeviceValues());
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_THAT(log.Errors()[0], HasSubstr("kept and saved again"));
+    store.RetrySave(5.0);
+    store.RetrySave(5.5);
+
+    other->Execute("COMMIT");
+    store.RetrySave(6.0);
+    EXPECT_FALSE(store.hasUnsavedDeviceValues());
+    EXPECT_EQ(DeviceValueOnDisk(StorePath(), "IABTCF_TCString"), "answer");
+    EXPECT_EQ(StoredOnDisk(StorePath(), "TOTAL_STAR"), std::nullopt);
+    EXPECT_EQ(log.Errors().size(), 1u);
+}
+
 TEST_F(SharedStoreTest, ClosingOnAFileHeldToTheEndSaysWhatIsLost) {
     auto store = std::make_unique<PrefsStore>(StorePath());
     store->SetInt("TOTAL_STAR", 13);

@@ -5,6 +5,10 @@
 
 #include "game/core/MainManager.h"
 #include "game/services/TarnAdManager.h"
+#include "game/services/TarnLoadingManager.h"
+#include "game/services/TarnPrivacyManager.h"
+
+#include "engine/core/Time.h"
 
 #include <gmock/gmock.h>
 
@@ -160,7 +164,7 @@ TEST_F(MainManagerTest, ACompletedVideoGrantsTheRewardOnTheNextFrame) {
     hub->ShowRewardedAd();
     Step(1);  // the outcome arrives at this frame's start; the hub acts in its Update
     EXPECT_TRUE(log.Contains("Rewarded Completed True"));
-    EXPECT_TRUE(log.Contains("GiveReward"));
+    EXPECT_THAT(Matching("GiveReward"), ElementsAre("GiveReward"));
     EXPECT_FALSE(hub->bFailed);
     EXPECT_TRUE(hub->bGrantRevive);
 }
@@ -187,6 +191,123 @@ TEST_F(MainManagerTest, BothVideoFlagsInOneFrameFailFirstThenReward) {
     hub->isVideoFailed = true;
     Step(1);
     EXPECT_THAT(log.Lines(), ElementsAre("Reward Failed!", "GiveReward"));
+}
+
+// A video's reward revives a failure that waits for it, once per level: a reward for a level
+// that is not failing, or one that already had its revive, or while the game is paused, is
+// refused (the player may have asked for two videos, or left the fail menu while one played).
+struct RewardCase {
+    const char* name;
+    void (*arrange)(MainManager& hub);
+    bool granted;
+};
+
+class GiveRewardTest : public MainManagerTest, public testing::WithParamInterface<RewardCase> {};
+
+TEST_P(GiveRewardTest, RevivesOnlyAFailureThatWaitsForIt) {
+    MainManager* hub = MainManager::Instance();
+    Step(2);
+    hub->ResetLevelFlags();
+    GetParam().arrange(*hub);
+    bool failed = hub->bFailed;
+    log.Clear();
+    hub->GiveReward();
+    if (GetParam().granted) {
+        EXPECT_THAT(log.Lines(), ElementsAre("GiveReward"));
+        EXPECT_TRUE(hub->bGrantRevive);
+        EXPECT_FALSE(hub->bFailed);
+    } else {
+        EXPECT_THAT(log.Lines(), ElementsAre("GiveReward: no failure to revive"));
+        EXPECT_FALSE(hub->bGrantRevive);
+        EXPECT_EQ(hub->bFailed, failed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GiveRewardTest,
+    testing::Values(RewardCase{"AFailedLevel", [](MainManager& hub) { hub.bFailed = true; }, true},
+                    RewardCase{"ALevelThatIsNotFailing", [](MainManager&) {}, false},
+                    RewardCase{"ASecondFailureOfTheLevel",
+                               [](MainManager& hub) {
+                                   hub.bFailed = true;
+                                   hub.GiveReward();
+                                   hub.bGrantRevive = false;
+                                   hub.bFailed = true;
+                               },
+                               false},
+                    RewardCase{"TheNextLevelAfterARevive",
+                               [](MainManager& hub) {
+                                   hub.bFailed = true;
+                                   hub.GiveReward();
+                                   hub.ResetLevelFlags();
+                                   hub.bFailed = true;
+                               },
+                               true},
+                    RewardCase{"AFailedLevelThatIsPaused",
+                               [](MainManager& hub) {
+                                   hub.bFailed = true;
+                                   hub.bPaused = true;
+                               },
+                               false},
+                    RewardCase{"AFailedLevelAboutToPause",
+                               [](MainManager& hub) {
+                                   hub.bFailed = true;
+                                   hub.bDoPause = true;
+                               },
+                               false}),
+    [](const testing::TestParamInfo<RewardCase>& info) { return info.param.name; });
+
+// The networks are set up only once they can be told whether the user consented: the hub
+// waits for the startup scene's flow, however long it takes.
+TEST_F(MainManagerTest, AdvertisementsWaitForTheStartupConsent) {
+    Restart({"consent=required_then_obtained", "consent_delay=1"});
+    TarnPrivacyManager::RequestTrackingAuthorization(&TarnLoadingManager::Initialize);
+    MainManager::Instance();
+    engine::AdMediation& ads = runtime->platform().ads();
+    StepSeconds(2.9, 0.1);
+    EXPECT_FALSE(ads.IsInitialized());
+    EXPECT_EQ(log.Count("Initialize"), 1) << "the hub started a flow of its own";
+    StepSeconds(0.2, 0.1);
+    EXPECT_TRUE(ads.IsInitialized());
+    EXPECT_TRUE(ads.hasUserConsent());
+    EXPECT_EQ(Matching("Advertisement consent: ").size(), 1u);
+}
+
+struct HubConsentCase {
+    const char* consent;
+    bool given;
+};
+
+// A run that starts straight in a level or the menu has no startup scene: the hub asks itself,
+// and leaves the time scale alone, since a level may be paused.
+TEST_F(MainManagerTest, WithoutTheStartupSceneTheHubSettlesTheConsent) {
+    const HubConsentCase cases[] = {{"not_required", true},
+                                    {"required_then_obtained", true},
+                                    {"required_then_denied", false},
+                                    {"update_error", false}};
+    for (const HubConsentCase& c : cases) {
+        Restart({std::string("consent=") + c.consent});
+        log.Clear();
+        engine::Time::SetTimeScale(0);
+        MainManager::Instance();
+        Step(2);
+        engine::AdMediation& ads = runtime->platform().ads();
+        EXPECT_TRUE(ads.IsInitialized()) << c.consent;
+        EXPECT_EQ(ads.hasUserConsent(), c.given) << c.consent;
+        EXPECT_EQ(engine::Time::timeScale(), 0) << c.consent;
+        EXPECT_FALSE(log.Contains("Initialize consentStatus: ")) << c.consent;
+    }
+}
+
+TEST_F(MainManagerTest, WithAServiceThatNeverAnswersTheAdvertisementsStartWithoutConsent) {
+    Restart({"consent=never"});
+    MainManager::Instance();
+    StepSeconds(9.9, 0.1);
+    EXPECT_FALSE(runtime->platform().ads().IsInitialized());
+    StepSeconds(0.3, 0.1);
+    EXPECT_TRUE(runtime->platform().ads().IsInitialized());
+    EXPECT_FALSE(runtime->platform().ads().hasUserConsent());
+    EXPECT_EQ(log.Errors().size(), 1u);
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST_F(PaidReviveTest, ACompletedVideoRevivesAndASecondFailureEndsTheLevel) {
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);  // the video plays over the frozen game
     StepSeconds(0.2);
     Step(2);
-    EXPECT_TRUE(log.Contains("GiveReward"));
+    EXPECT_THAT(LinesStartingWith("GiveReward"), ElementsAre("GiveReward"));
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_FALSE(Active("FailMenu"));
     EXPECT_TRUE(Active("HUD"));
@@ -149,6 +149,29 @@ TEST_F(PaidReviveTest, ACompletedVideoRevivesAndASecondFailureEndsTheLevel) {
     EXPECT_EQ(log.Count("LevelFailController EndGame"), 1);
     EXPECT_THAT(LinesStartingWith("ShowEndPopup: "), ElementsAre("ShowEndPopup: False False"));
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(PaidReviveTest, AVideoThatEndsDuringTheSecondFailureRevivesNothing) {
+    Start();
+    RunDry();
+    UntilStopped();
+    revive()->RequestRevive();
+    StepSeconds(0.6);
+    Step(2);
+    ASSERT_FALSE(hub()->bFailed);
+    StepSeconds(2);
+
+    RunDry();  // the second failure of the level
+    StepSeconds(0.2);
+    // A second video the player asked for during the first failure ends now.
+    hub()->isVideoCompleted = true;
+    Step(1);
+    EXPECT_THAT(LinesStartingWith("GiveReward"),
+                ElementsAre("GiveReward", "GiveReward: no failure to revive"));
+    UntilStopped();
+    Step(2);
+    EXPECT_EQ(log.Count("LevelFailController EndGame"), 1);
+    EXPECT_THAT(LinesStartingWith("ShowEndPopup: "), ElementsAre("ShowEndPopup: False False"));
 }
 
 class FailedVideoTest : public LevelFailTest {

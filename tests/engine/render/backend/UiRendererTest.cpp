@@ -309,6 +309,19 @@ TEST_F(UiRendererTest, RoundedPanelIsNineSliced) {
     EXPECT_EQ(ui.lastFrame().drawCalls, 3);
 }
 
+// The focus ring is the rounded edge alone: its straight sides three units thick at any size,
+// its middle clear.
+TEST_F(UiRendererTest, OutlineIsTheEdgeOfTheRoundedPanel) {
+    Image* ring = MakeWidget(MakeCanvas(), {20, 40, 280, 80});
+    ring->sprite = "outline";
+    RgbImage image = DrawFrame();
+    EXPECT_TRUE(Lit(At(image, 160, 41), 200));  // the bottom edge
+    EXPECT_TRUE(Lit(At(image, 21, 80), 200));   // the left edge
+    EXPECT_FALSE(Lit(At(image, 160, 46)));      // inside it
+    EXPECT_EQ(At(image, 160, 80), kBlack);      // the middle
+    EXPECT_EQ(At(image, 20, 40), kBlack);       // the corner is cut round
+}
+
 TEST_F(UiRendererTest, EveryBuiltInSpriteHasInkAndAnUnknownOneIsReported) {
     const char* names[] = {"circle", "ring", "rounded", "star", "diamond", "heart", "fuel",
                            "pause",  "play", "arrow",   "lock", "logo",    "dial",  "needle"};
