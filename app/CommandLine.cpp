@@ -193,13 +193,29 @@ int RunCommandLine(int argc, char** argv) {
             options.headless = true;
         }
         Runtime runtime(options);
-        if (!headless) return RunWindowed(runtime, windowed);
-        runtime.Start();
-        int exitCode = runtime.RunHeadless();
+        int exitCode = 0;
+        if (!headless) {
+            exitCode = RunWindowed(runtime, windowed);
+        } else {
+            runtime.Start();
+            exitCode = runtime.RunHeadless();
+        }
+        if (!runtime.startupFailure().empty()) {
+            std::fprintf(stderr, "skylark: %s\n", runtime.startupFailure().c_str());
+            exitCode = 1;
+        }
         std::string lost = runtime.EndSession();
-        if (lost.empty()) return exitCode;
-        std::fprintf(stderr, "skylark: %s\n", lost.c_str());
-        return 1;
+        if (!lost.empty()) {
+            std::fprintf(stderr, "skylark: %s\n", lost.c_str());
+            exitCode = 1;
+        }
+        // A log that could not be written is a run whose record is missing, not a success.
+        if (!runtime.logFailure().empty()) {
+            std::fprintf(stderr, "skylark: --log %s: writing failed (%s); the lines after that are lost\n",
+                         options.logFile.c_str(), runtime.logFailure().c_str());
+            exitCode = 1;
+        }
+        return exitCode;
     } catch (const StartupError& e) {
         std::fprintf(stderr, "skylark: %s\n", e.what());
         return 1;

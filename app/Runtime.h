@@ -26,6 +26,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class PlatformSettings;
+}
+
 namespace app {
 
 struct RuntimeOptions {
@@ -74,6 +78,10 @@ public:
     // go of its file. Returns what to tell the player when that save failed (what is lost and
     // why), empty when everything is kept. Later calls, and the destructor, do nothing more.
     std::string EndSession();
+    // Set when the startup scene's next scene failed to load (the run then ends at once).
+    const std::string& startupFailure() const { return startupFailure_; }
+    // Why the log file stopped taking lines (a full disk); empty when every line reached it.
+    std::string logFailure() const;
 
 private:
     void Assemble();
@@ -81,6 +89,7 @@ private:
     void CloseLog();
     void OpenStore();
     void OpenPlatform();
+    void WarnAboutUnreadSettings(const engine::PlatformSettings& settings);
     bool DemoFinished() const;
     void DefineScriptCommands();
     void DefineDeviceCommands();
@@ -94,6 +103,7 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::PrefsStore> prefs_;
     bool sessionEnded_ = false;
+    std::string startupFailure_;
     // ("axis" or "button", name) -> the first script line that gave it a value.
     std::map<std::pair<std::string, std::string>, int> inputsGiven_;
     std::unique_ptr<engine::Platform> platform_;

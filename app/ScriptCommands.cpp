@@ -76,6 +76,20 @@ public:
     }
 };
 
+// The method a call names; of overloads by that name (one with an argument, one without), the
+// one that fits whether the line gives an argument.
+const engine::MethodInfo* FindCalled(const engine::TypeInfo& type, const ScriptCommand& command) {
+    std::string name = ScriptWord(command, 2);
+    bool withArgument = command.words.size() > 3;
+    const engine::MethodInfo* found = nullptr;
+    for (const engine::MethodInfo* method : type.AllMethods()) {
+        if (method->name != name) continue;
+        if ((method->signature != engine::MethodSignature::Void) == withArgument) return method;
+        if (!found) found = method;
+    }
+    return found;
+}
+
 // The argument of a call, read for the method's signature; throws FieldError.
 engine::MethodArgument CallArgument(const ScriptCommand& command, const engine::MethodInfo& method) {
     bool given = command.words.size() > 3;
@@ -94,7 +108,7 @@ void CallMethod(const ScriptCommand& command) {
     engine::Component* component = FindScriptComponent(command, 0, 1);
     if (!component) return;
     std::string methodName = ScriptWord(command, 2);
-    const engine::MethodInfo* method = component->type()->FindMethod(methodName);
+    const engine::MethodInfo* method = FindCalled(*component->type(), command);
     if (!method) {
         ScriptFailure(command, component->typeName() + " has no method \"" + methodName + "\"");
         return;
@@ -111,7 +125,7 @@ void CallMethod(const ScriptCommand& command) {
 std::string CheckCall(const ScriptCommand& command) {
     const engine::TypeInfo* type = engine::Engine::Current().types().Find(ScriptWord(command, 1));
     if (!type) return "";  // reported when the call runs, with the object
-    const engine::MethodInfo* method = type->FindMethod(ScriptWord(command, 2));
+    const engine::MethodInfo* method = FindCalled(*type, command);
     if (!method)
         return type->name + " has no method \"" + ScriptWord(command, 2) + "\"";
     try {

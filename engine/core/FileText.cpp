@@ -32,9 +32,7 @@ std::string KindOf(mode_t mode) {
 
 std::string DescribeSize(uint64_t bytes) {
     if (bytes >= (uint64_t{1} << 20) && bytes % (uint64_t{1} << 20) == 0)
-        return fmt::format("{} MB", bytes >> 20);
-    if (bytes >= (uint64_t{1} << 20))
-        return fmt::format("{:.1f} MB", static_cast<double>(bytes) / (1 << 20));
+        return fmt::format("{} MB ({} bytes)", bytes >> 20, bytes);
     return fmt::format("{} bytes", bytes);
 }
 
@@ -63,8 +61,7 @@ std::string ReadFileText(const std::filesystem::path& path, uint64_t maxBytes,
         throw FileTextError("is not a regular file (it is " + KindOf(info.st_mode) + ")");
     std::string limit = fmt::format("the {} {} may have", DescribeSize(maxBytes), kind);
     if (static_cast<uint64_t>(info.st_size) > maxBytes)
-        throw FileTextError("is " + DescribeSize(static_cast<uint64_t>(info.st_size)) +
-                            ", more than " + limit);
+        throw FileTextError(fmt::format("is {} bytes, more than {}", info.st_size, limit));
     std::string text;
     text.reserve(static_cast<size_t>(info.st_size));
     char buffer[1 << 16];

@@ -26,7 +26,7 @@ constexpr uint64_t kMaxScriptFileBytes = uint64_t{1} << 20;    // an input scrip
 std::string ReadFileText(const std::filesystem::path& path, uint64_t maxBytes,
                          const std::string& kind);
 
-// "64 MB", "1 MB", "512 bytes".
+// "64 MB (67108864 bytes)", "512 bytes".
 std::string DescribeSize(uint64_t bytes);
 
 // A file system error in words, for messages about paths ("the name is too long", "the links

@@ -67,14 +67,12 @@ INSTANTIATE_TEST_SUITE_P(
             "NegativeWheelRadius",
             R"({"name": "Thing", "components": [{"type": "WheelCollider", "radius": -1}]})",
             {"\"WheelCollider\"", "field \"radius\""}},
-        ImpossibleCase{
-            "NegativeShadowRadius",
-            R"({"name": "Thing", "components": [{"type": "BlobShadow", "radius": -1}]})",
-            {"\"BlobShadow\"", "field \"radius\""}},
-        ImpossibleCase{
-            "NoFieldOfView",
-            R"({"name": "Thing", "components": [{"type": "Camera", "fieldOfView": 0}]})",
-            {"\"Camera\"", "field \"fieldOfView\"", "from 1 to 179"}},
+        ImpossibleCase{"NegativeShadowRadius",
+                       R"({"name": "Thing", "components": [{"type": "BlobShadow", "radius": -1}]})",
+                       {"\"BlobShadow\"", "field \"radius\""}},
+        ImpossibleCase{"NoFieldOfView",
+                       R"({"name": "Thing", "components": [{"type": "Camera", "fieldOfView": 0}]})",
+                       {"\"Camera\"", "field \"fieldOfView\"", "from 1 to 179"}},
         ImpossibleCase{
             "FieldOfViewOfAHalfTurn",
             R"({"name": "Thing", "components": [{"type": "Camera", "fieldOfView": 180}]})",
@@ -88,11 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
                           "size": [1e7, 0, 10]}]})",
                        {"\"TerrainCollider\"", "field \"size\""}},
         ImpossibleCase{"NoScale", R"({"name": "Thing", "scale": 0})", {"transform", "scale of 0"}},
-        ImpossibleCase{"FlatScale", R"({"name": "Thing", "scale": [1, 0, 1]})",
-                       {"transform", "scale of 0"}},
-        ImpossibleCase{"ScalePastTheFloats", R"({"name": "Thing", "scale": 1e300})",
-                       {"transform", "within"}},
-        ImpossibleCase{"RotationOfNoLength", R"({"name": "Thing", "rotation": [0, 0, 0, 0]})",
+        ImpossibleCase{
+            "FlatScale", R"({"name": "Thing", "scale": [1, 0, 1]})", {"transform", "scale of 0"}},
+        ImpossibleCase{
+            "ScalePastTheFloats", R"({"name": "Thing", "scale": 1e300})", {"transform", "within"}},
+        ImpossibleCase{"RotationOfNoLength",
+                       R"({"name": "Thing", "rotation": [0, 0, 0, 0]})",
                        {"transform", "length other than 0"}},
         ImpossibleCase{"OverrideOfNoIndex",
                        R"({"name": "Thing", "prefab": "prefabs/pickups/star.json",

@@ -25,9 +25,10 @@ void ObjectBudget::Add(uint64_t& total, uint64_t more) {
     std::string chain;
     for (const std::string& file : chain_)
         chain += (chain.empty() ? "" : " > ") + file;
-    throw ContentError(chain_.front(),
-                       fmt::format("the scene would build more than {} objects (counted through {})",
-                                   limit_, chain));
+    throw ContentError(
+        chain_.front(),
+        fmt::format("the scene would build more than {} objects (counted through {})", limit_,
+                    chain));
 }
 
 void ObjectBudget::CountOne(const Json& entry, const std::string& file) {
@@ -39,7 +40,8 @@ uint64_t ObjectBudget::CountEntry(const Json& entry) {
     if (!entry.is_object()) return 0;
     uint64_t count = 1;
     auto prefab = entry.find("prefab");
-    if (prefab != entry.end() && prefab->is_string()) count = CountPrefab(prefab->get<std::string>());
+    if (prefab != entry.end() && prefab->is_string())
+        count = CountPrefab(prefab->get<std::string>());
     auto children = entry.find("children");
     if (children != entry.end() && children->is_array())
         for (const Json& child : *children)

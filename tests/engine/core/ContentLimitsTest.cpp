@@ -120,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                      return std::string("prefabs/Zero");
                  },
                  {"prefabs/Zero", "leads outside the content folder"}},
-        PathCase{"Missing", [](const std::filesystem::path&) { return std::string("prefabs/No"); },
+        PathCase{"Missing",
+                 [](const std::filesystem::path&) { return std::string("prefabs/No"); },
                  {"prefabs/No", "cannot be read", "no such file"}},
         PathCase{"AHoleInTheName",
                  [](const std::filesystem::path&) { return std::string("prefabs/a\\u0000b"); },
@@ -134,7 +135,8 @@ TEST_F(ContentLimitsTest, AFileTooLargeToReadNamesTheLimit) {
                                  kMaxContentFileBytes + 1);
     std::string error = StartUpError();
     EXPECT_THAT(error, HasSubstr("prefabs/Huge.json"));
-    EXPECT_THAT(error, HasSubstr("more than the 64 MB a scene or prefab file may have"));
+    EXPECT_THAT(error, HasSubstr("is 67108865 bytes, more than the 64 MB (67108864 bytes) a scene "
+                                 "or prefab file may have"));
 }
 
 TEST_F(ContentLimitsTest, AnUnreadableFileSaysSo) {
