@@ -24,17 +24,6 @@ void CheckKeys(const Json& j, const char* what, std::initializer_list<const char
     }
 }
 
-template <class T>
-void ReadKey(const Json& j, const char* key, T& value, ReadContext& context) {
-    auto found = j.find(key);
-    if (found == j.end()) return;
-    try {
-        FieldCodec<T>::Read(value, *found, context);
-    } catch (const FieldError& e) {
-        throw FieldError(std::string("\"") + key + "\": " + e.what());
-    }
-}
-
 }  // namespace
 
 Json FieldCodec<AnimatorState>::Write(const AnimatorState& state, WriteContext& context) {
@@ -50,15 +39,15 @@ Json FieldCodec<AnimatorState>::Write(const AnimatorState& state, WriteContext& 
 void FieldCodec<AnimatorState>::Read(AnimatorState& state, const Json& j, ReadContext& context) {
     CheckKeys(j, "state", {"name", "duration", "next", "motion", "axis", "amount", "frequency"});
     AnimatorState read;
-    ReadKey(j, "name", read.name, context);
+    ReadKeyIfPresent(j, "name", read.name, context);
     if (read.name.empty()) throw FieldError("an animator state needs a name");
-    ReadKey(j, "duration", read.duration, context);
-    ReadKey(j, "next", read.next, context);
+    ReadKeyIfPresent(j, "duration", read.duration, context);
+    ReadKeyIfPresent(j, "next", read.next, context);
     if (j.contains("motion"))
         read.motion = static_cast<AnimatorMotion>(kMotionNames.Read(j["motion"]));
-    ReadKey(j, "axis", read.axis, context);
-    ReadKey(j, "amount", read.amount, context);
-    ReadKey(j, "frequency", read.frequency, context);
+    ReadKeyIfPresent(j, "axis", read.axis, context);
+    ReadKeyIfPresent(j, "amount", read.amount, context);
+    ReadKeyIfPresent(j, "frequency", read.frequency, context);
     state = read;
 }
 
@@ -74,13 +63,13 @@ void FieldCodec<AnimatorTransition>::Read(AnimatorTransition& transition, const 
                                           ReadContext& context) {
     CheckKeys(j, "transition", {"from", "to", "parameter", "value", "duration"});
     AnimatorTransition read;
-    ReadKey(j, "from", read.from, context);
-    ReadKey(j, "to", read.to, context);
-    ReadKey(j, "parameter", read.parameter, context);
+    ReadKeyIfPresent(j, "from", read.from, context);
+    ReadKeyIfPresent(j, "to", read.to, context);
+    ReadKeyIfPresent(j, "parameter", read.parameter, context);
     if (read.to.empty() || read.parameter.empty())
         throw FieldError("an animator transition needs \"to\" and \"parameter\"");
-    ReadKey(j, "value", read.value, context);
-    ReadKey(j, "duration", read.duration, context);
+    ReadKeyIfPresent(j, "value", read.value, context);
+    ReadKeyIfPresent(j, "duration", read.duration, context);
     transition = read;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -139,6 +140,16 @@ Json EnumNames::Write(int value) const {
     if (value >= 0 && value < static_cast<int>(names.size()))
         return names[static_cast<size_t>(value)];
     return value;
+}
+
+void CheckObjectKeys(const Json& j, const std::string& what,
+                     const std::vector<std::string>& known) {
+    if (!j.is_object()) throw FieldError("expected " + what + " object, got " + DescribeJson(j));
+    for (const auto& [key, value] : j.items()) {
+        (void)value;
+        if (std::find(known.begin(), known.end(), key) == known.end())
+            throw FieldError(what + " has no key \"" + key + "\"");
+    }
 }
 
 int EnumNames::Read(const Json& j) const {

@@ -193,6 +193,23 @@ struct FieldCodec<std::vector<T>> {
     }
 };
 
+// Values written as JSON objects of named keys (a model's part, a material): a key left out
+// keeps the value's default, a key the value does not have is an error.
+// Reads `object[key]` into `value` when the key is there; an error names the key.
+template <class T>
+void ReadKeyIfPresent(const Json& object, const char* key, T& value, ReadContext& context) {
+    auto found = object.find(key);
+    if (found == object.end()) return;
+    try {
+        FieldCodec<T>::Read(value, *found, context);
+    } catch (const FieldError& e) {
+        throw FieldError(std::string("\"") + key + "\": " + e.what());
+    }
+}
+// Throws unless `j` is an object whose keys are all among `known`; `what` names the value
+// ("a part") in the message.
+void CheckObjectKeys(const Json& j, const std::string& what, const std::vector<std::string>& known);
+
 // Enumerations are read from their names (or numbers) with a names table given at registration.
 struct EnumNames {
     std::vector<std::string> names;

@@ -187,6 +187,14 @@ Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
     return glm::normalize(glm::slerp(a, b, Mathf::Clamp01(t)));
 }
 
+Quaternion Nlerp(const Quaternion& a, const Quaternion& b, float t) {
+    t = Mathf::Clamp01(t);
+    // q and -q are the same rotation; blending toward the one nearer a is the shorter way.
+    Quaternion to = glm::dot(a, b) < 0.0f ? -b : b;
+    Quaternion blended = a * (1.0f - t) + to * t;
+    return glm::normalize(blended);
+}
+
 float Angle(const Quaternion& a, const Quaternion& b) {
     float dot = std::fabs(glm::dot(glm::normalize(a), glm::normalize(b)));
     return std::acos(std::min(dot, 1.0f)) * 2.0f * Mathf::Rad2Deg;

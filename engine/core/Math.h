@@ -72,9 +72,20 @@ Quaternion AngleAxis(float degrees, const Vector3& axis);
 // Rotation whose forward is `forward` and whose up is as close to `up` as it can be.
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vec3::up);
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
+// The components blended with t clamped to 0..1, then normalised: cheaper than Slerp, and as
+// good for the small steps of an animation that eases toward its target. Takes the shorter
+// way round, as Slerp does.
+Quaternion Nlerp(const Quaternion& a, const Quaternion& b, float t);
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
 float Angle(const Quaternion& a, const Quaternion& b);
 Quaternion FromToRotation(const Vector3& from, const Vector3& to);
+
+// A half line: from `origin` along `direction` (unit length).
+struct Ray {
+    Vector3 origin{0, 0, 0};
+    Vector3 direction{0, 0, 1};
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
 
 std::string ToString(const Vector3& v);
 

@@ -6,6 +6,7 @@
 //
 // The fields may be changed at any time; the physics world takes them up before its next step.
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -48,6 +49,8 @@ public:
     // The rigid body this collider moves with, or null when it is static.
     Rigidbody* attachedRigidbody() const;
     virtual ColliderGeometry geometry() const = 0;
+    // The box in world axes around the shape, as its object is placed, scaled and turned now.
+    Bounds bounds() const;
 
     // The physics world's side of this collider while it is simulated (opaque outside
     // engine/physics).

@@ -49,6 +49,11 @@ public:
                         float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
                         QueryTriggers triggers = QueryTriggers::Ignore);
 
+    // Queries see colliders where the last physics step left them. This takes up what game code
+    // moved, turned or resized since (a carousel turning between steps) before a query that
+    // needs it; the next step would do it anyway.
+    static void SyncTransforms();
+
     // Every collider whose shape lies at least partly inside the sphere, each once.
     static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
                                                 int layerMask = AllLayers,

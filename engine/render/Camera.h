@@ -47,6 +47,14 @@ public:
     // Camera space (+Z forward) to clip space, for a viewport of this width / height.
     glm::mat4 ProjectionMatrix(float aspect) const;
 
+    // Screen points are in pixels from the bottom left of the whole screen, as the pointer's
+    // positions are; the camera sees through its own `rect` of it.
+    // The ray from the near plane through that point of the screen, away from the camera.
+    Ray ScreenPointToRay(const Vector2& screenPoint) const;
+    // Where a world point shows: x and y in screen pixels, z its distance in front of the
+    // camera (negative behind it).
+    Vector3 WorldToScreenPoint(const Vector3& worldPoint) const;
+
 private:
     static EnabledList<Camera>& enabledList();
     int listSlot_ = -1;

@@ -3,13 +3,16 @@
 // (terrain, a composite model), in a colour lit by the scene's sun and ambient light, plus a
 // glow of its own that no light changes, optionally patterned and see-through.
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Material.h"
 #include "engine/render/art/PrimitiveMeshes.h"
 #include "engine/render/art/ProceduralTextures.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -42,6 +45,8 @@ public:
     static void Reflect(TypeBuilder<MeshRenderer>& type);
     // The names of the built-in shapes in scene files, in the order of MeshShape.
     static const EnumNames& shapeNames();
+    // The names of the patterns, in the order of ProceduralTexture.
+    static const EnumNames& textureNames();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -49,13 +54,26 @@ public:
     // Enabled renderers on active objects, in no particular order.
     static const std::vector<MeshRenderer*>& allRenderers();
 
+    // The surface settings above as one value, and all of them replaced by another's.
+    Material material() const;
+    void SetMaterial(const Material& material);
+
     // The sphere around what is drawn, in the object's own axes.
     Vector3 localBoundsCentre() const;
     float localBoundsRadius() const;
+    // The box around what is drawn: in the object's own axes (before its scale), and in world
+    // axes (around the first, as the object is placed, scaled and turned now).
+    Bounds localBounds() const;
+    Bounds bounds() const;
 
 private:
     static EnabledList<MeshRenderer>& enabledList();
     int listSlot_ = -1;
 };
+
+// The box, in the object's own axes (before its scale), around what the enabled renderers on it
+// and on the active objects below it draw; nothing when there are none. A box collider of
+// this size and centre fits the model.
+std::optional<Bounds> RenderedBoundsIn(const GameObject& object);
 
 }  // namespace engine

@@ -44,17 +44,6 @@ bool IsSmallRoundPart(const ModelPart& part) {
            std::max({size.x, size.y, size.z}) < ModelRenderer::kSmallPartSize;
 }
 
-template <class T>
-void ReadKey(const Json& object, const char* key, T& value, ReadContext& context) {
-    auto found = object.find(key);
-    if (found == object.end()) return;
-    try {
-        FieldCodec<T>::Read(value, *found, context);
-    } catch (const FieldError& e) {
-        throw FieldError(std::string("\"") + key + "\": " + e.what());
-    }
-}
-
 std::shared_ptr<const ModelMeshes> BuildMeshes(const std::vector<ModelPart>& parts, bool coarse) {
     auto build = [&parts](MeshDetail detail) {
         return Mesh::FromRecipe([parts, detail](MeshBuilder& builder) {
@@ -87,21 +76,16 @@ Json FieldCodec<ModelPart>::Write(const ModelPart& part, WriteContext& context) 
 }
 
 void FieldCodec<ModelPart>::Read(ModelPart& part, const Json& j, ReadContext& context) {
-    if (!j.is_object()) throw FieldError("expected a part object, got " + DescribeJson(j));
-    for (const auto& [key, value] : j.items()) {
-        (void)value;
-        if (key != "shape" && key != "position" && key != "rotation" && key != "scale" &&
-            key != "color" && key != "emissiveColor")
-            throw FieldError("a part has no key \"" + key + "\"");
-    }
+    CheckObjectKeys(j, "a part",
+                    {"shape", "position", "rotation", "scale", "color", "emissiveColor"});
     ModelPart read;
     if (j.contains("shape"))
         read.shape = static_cast<MeshShape>(MeshRenderer::shapeNames().Read(j["shape"]));
-    ReadKey(j, "position", read.position, context);
-    ReadKey(j, "rotation", read.rotation, context);
-    ReadKey(j, "scale", read.scale, context);
-    ReadKey(j, "color", read.color, context);
-    ReadKey(j, "emissiveColor", read.emissiveColor, context);
+    ReadKeyIfPresent(j, "position", read.position, context);
+    ReadKeyIfPresent(j, "rotation", read.rotation, context);
+    ReadKeyIfPresent(j, "scale", read.scale, context);
+    ReadKeyIfPresent(j, "color", read.color, context);
+    ReadKeyIfPresent(j, "emissiveColor", read.emissiveColor, context);
     part = read;
 }
 

@@ -31,7 +31,8 @@ void Selectable::Reflect(TypeBuilder<Selectable>& type) {
         .Field("selectOnDown", &Selectable::selectOnDown)
         .Field("selectOnLeft", &Selectable::selectOnLeft)
         .Field("selectOnRight", &Selectable::selectOnRight)
-        .Field("navigationOrder", &Selectable::navigationOrder);
+        .Field("navigationOrder", &Selectable::navigationOrder)
+        .Field("keyboardArrows", &Selectable::keyboardArrows);
 }
 
 Selectable::~Selectable() {

@@ -44,6 +44,10 @@ class Selectable : public Behaviour, public IPointerDownHandler, public IPointer
     // Tab goes through a screen's controls by this number, lowest first, and among equal
     // numbers in reading order (top to bottom, then left to right).
     int navigationOrder = 0;
+    // False: while this control has (or would take) the focus, the keyboard's arrow keys are
+    // left to the game, and only the d-pad, the stick and Tab move the focus (the menu's
+    // carousel steps with all four arrows while a controller's d-pad goes through the buttons).
+    bool keyboardArrows = true;
 
     static void Reflect(TypeBuilder<Selectable>& type);
     ~Selectable() override;

@@ -245,6 +245,10 @@ int PhysicsWorld::Impl::OverlapSphere(const Vector3& center, float radius, uint3
 
 // --- As the game asks ---
 
+void Physics::SyncTransforms() {
+    if (PhysicsWorld::Impl* world = CurrentImpl()) world->SyncBeforeStep();
+}
+
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                       float maxDistance, int layerMask, QueryTriggers triggers) {
     PhysicsWorld::Impl* world = CurrentImpl();

@@ -148,10 +148,15 @@ void FocusNavigator::Poll(InputSystem& input, float realSeconds) {
     const float stickY = state.sticks[static_cast<int>(StickAxis::LeftY) - 1];
     const std::array<bool, 4> stick{stickX<-kStickThreshold, stickX> kStickThreshold,
                                     stickY > kStickThreshold, stickY < -kStickThreshold};
+    bool anyArrow = std::any_of(kDirectionKeys.begin(), kDirectionKeys.end(),
+                                [&](const DirectionKeys& keys) { return held(keys.arrow); });
+    const bool arrowsToGame = anyArrow && ArrowsLeftToGame();
     for (size_t i = 0; i < kDirectionKeys.size(); ++i) {
         const DirectionKeys& keys = kDirectionKeys[i];
-        bool pressed = down(keys.arrow) || down(keys.pad) || (stick[i] && heldFor_[i] < 0);
-        bool stillHeld = held(keys.arrow) || held(keys.pad) || stick[i];
+        bool arrowDown = down(keys.arrow) && !arrowsToGame;
+        bool arrowHeld = held(keys.arrow) && !arrowsToGame;
+        bool pressed = arrowDown || down(keys.pad) || (stick[i] && heldFor_[i] < 0);
+        bool stillHeld = arrowHeld || held(keys.pad) || stick[i];
         bool step = pressed;
         if (pressed) {
             heldFor_[i] = stillHeld ? 0.0f : -1.0f;
@@ -163,7 +168,7 @@ void FocusNavigator::Poll(InputSystem& input, float realSeconds) {
             heldFor_[i] = -1;
         }
         if (step && Move(static_cast<MoveDirection>(i)) && pressed) {
-            input.ConsumeKeyDown(keys.arrow);
+            if (!arrowsToGame) input.ConsumeKeyDown(keys.arrow);
             input.ConsumeKeyDown(keys.pad);
         }
     }
@@ -266,6 +271,14 @@ bool FocusNavigator::Reveal(const Candidates& candidates, const MoveDirection* d
     selected_ = target;
     visible_ = true;
     return true;
+}
+
+bool FocusNavigator::ArrowsLeftToGame() const {
+    Candidates candidates = Gather();
+    if (candidates.controls.empty()) return false;
+    const Selectable* target =
+        candidates.Contains(selected_.get()) ? selected_.get() : candidates.controls.front();
+    return !target->keyboardArrows;
 }
 
 Selectable* FocusNavigator::Neighbour(const Selectable& from, MoveDirection direction,

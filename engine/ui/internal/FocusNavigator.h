@@ -57,6 +57,9 @@ private:
     // Shows the focus where it is, or on the first control when it is nowhere; false when no
     // control can take it. With `direction`, only a control that uses that way is shown.
     bool Reveal(const Candidates& candidates, const MoveDirection* direction);
+    // Whether the keyboard's arrows are the game's now: the control the focus is on, or would
+    // be shown on, leaves them to it.
+    bool ArrowsLeftToGame() const;
     Selectable* Neighbour(const Selectable& from, MoveDirection direction,
                           const Candidates& candidates) const;
     BackAction* FrontBackAction(KeyCode key, const std::vector<Graphic*>& graphics) const;

@@ -119,4 +119,57 @@ TEST_F(ColliderTest, MeshesDoNotJoinABody) {
     EXPECT_EQ(hit.rigidbody, nullptr);
 }
 
+// The world box around each kind of shape, on an object that is moved, turned and scaled.
+TEST_F(ColliderTest, BoundsHoldTheShapeAsItIsPlaced) {
+    struct Case {
+        const char* name;
+        Vector3 scale;
+        Vector3 euler;
+        Vector3 min, max;
+    };
+    auto build = [this](const char* name) {
+        GameObject* object = Create(name);
+        object->transform().SetPosition({10, 0, 0});
+        std::string kind = name;
+        if (kind == "box") {
+            auto* box = object->AddComponent<BoxCollider>();
+            box->size = {2, 1, 4};
+            box->center = {0, 1, 0};
+        } else if (kind == "sphere") {
+            object->AddComponent<SphereCollider>()->radius = 1;
+        } else if (kind == "capsule") {
+            auto* capsule = object->AddComponent<CapsuleCollider>();
+            capsule->direction = CapsuleDirection::X;
+            capsule->radius = 0.5f;
+            capsule->height = 4;
+        } else if (kind == "mesh") {
+            object->AddComponent<MeshCollider>()->SetMesh({{-1, 0, -1}, {3, 0, -1}, {0, 2, 1}},
+                                                          {0, 1, 2});
+        } else {
+            auto* terrain = object->AddComponent<TerrainCollider>();
+            terrain->SetHeights({0, 1, -2, 3}, 2, 2);
+            terrain->size = {8, 0, 6};
+        }
+        return object;
+    };
+    const Case cases[] = {
+        {"box", {1, 2, 1}, {0, 90, 0}, {8, 1, -1}, {12, 3, 1}},
+        {"sphere", {1, 3, 2}, {0, 0, 0}, {7, -3, -3}, {13, 3, 3}},
+        {"capsule", {1, 1, 1}, {0, 90, 0}, {9.5f, -0.5f, -2}, {10.5f, 0.5f, 2}},
+        {"mesh", {2, 1, 1}, {0, 0, 0}, {8, 0, -1}, {16, 2, 1}},
+        {"terrain", {1, 2, 1}, {0, 0, 0}, {10, -4, 0}, {18, 6, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* object = build(c.name);
+        object->transform().SetLocalScale(c.scale);
+        object->transform().SetEulerAngles(c.euler);
+        Bounds box = object->GetComponent<Collider>()->bounds();
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(box.min()[axis], c.min[axis], 1e-3f) << "axis " << axis;
+            EXPECT_NEAR(box.max()[axis], c.max[axis], 1e-3f) << "axis " << axis;
+        }
+    }
+}
+
 }  // namespace

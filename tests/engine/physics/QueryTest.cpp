@@ -126,6 +126,25 @@ TEST_F(RaycastTest, AMovedColliderIsFoundWhereItWentAfterTheNextStep) {
     EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
 }
 
+// Between steps a query sees the last step's world, unless it asks for game code's moves and
+// resizes first: a collider turned away, and one grown, are found as they are now.
+TEST_F(RaycastTest, SyncingTransformsShowsMovesMadeSinceTheLastStep) {
+    Steps(1);
+    near_->transform().SetPosition({0, 0, 7});
+    far_->GetComponent<BoxCollider>()->size = {1, 1, 5};
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    Physics::SyncTransforms();
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject(), near_);
+    EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
+    near_->SetActive(false);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::Infinity, Physics::AllLayers));
+    EXPECT_EQ(hit.gameObject(), far_);
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+}
+
 TEST_F(RaycastTest, ABodyIsHitOnTheChildColliderInTheWay) {
     GameObject* plane = Create("Plane");
     plane->transform().SetPosition({20, 0, 0});

@@ -3,6 +3,8 @@
 
 #include "tests/engine/render/RenderFixture.h"
 
+#include "engine/input/InputSystem.h"
+
 #include <string>
 #include <vector>
 
@@ -280,6 +282,41 @@ TEST_F(RenderTest, KeepsTheViewportsAspect) {
         down += IsReddish(image.At(image.width / 2, y));
     EXPECT_GT(across, 20);
     EXPECT_NEAR(across, down, 2);
+}
+
+// Screen points and rays agree with what is drawn: a box shows at the pixel its centre maps
+// to, and the ray back through that pixel passes through the centre, for a camera turned and
+// drawing into the right half of the window only.
+TEST_F(RenderTest, ScreenPointsAndRaysMatchTheDrawing) {
+    InputSystem input;
+    input.SetScreenSize(kWidth, kHeight);
+    engine->AddModule(input);
+    Camera* camera = AddCamera(CameraClearFlags::SolidColor, kBlue, {1, 2, -4}, {10, 20, 0});
+    camera->rect = {0.5f, 0, 0.5f, 1};
+    const Vector3 centres[] = {{2.5f, 1.2f, 4}, {2, 0.5f, 8}, {3, 3, 3}};
+    for (const Vector3& centre : centres) {
+        SCOPED_TRACE(testing::PrintToString(std::vector<float>{centre.x, centre.y, centre.z}));
+        MeshRenderer* box = AddShape(MeshShape::Box, centre);
+        box->transform().SetLocalScale({0.3f, 0.3f, 0.3f});
+        Vector3 screen = camera->WorldToScreenPoint(centre);
+        EXPECT_GT(screen.x, kWidth / 2.0f);
+        EXPECT_NEAR(screen.z, glm::dot(centre - Vector3(1, 2, -4), camera->transform().forward()),
+                    1e-3f);
+        RgbImage image = DrawFrame();
+        int x = static_cast<int>(screen.x), y = kHeight - 1 - static_cast<int>(screen.y);
+        EXPECT_TRUE(IsReddish(image.At(x, y))) << testing::PrintToString(image.At(x, y));
+
+        Ray ray = camera->ScreenPointToRay({screen.x, screen.y});
+        Vector3 toCentre = centre - ray.origin;
+        float along = glm::dot(toCentre, ray.direction);
+        EXPECT_GT(along, 0);
+        EXPECT_LT(glm::length(ray.GetPoint(along) - centre), 1e-3f);
+        EXPECT_NEAR(glm::length(ray.origin - camera->transform().position()),
+                    camera->nearClipPlane, 0.2f)
+            << "the ray starts on the near plane";
+        box->gameObject().SetActive(false);
+    }
+    engine->RemoveModule(input);
 }
 
 }  // namespace

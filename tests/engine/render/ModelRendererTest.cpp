@@ -197,6 +197,93 @@ TEST_F(ModelRendererTest, ACoarseModelCutsEveryRoundPartCoarse) {
               SharedMeshShape(MeshShape::Box).size() + SharedMeshShape(MeshShape::Sphere).size());
 }
 
+// The box around a model: in its own axes, in the world as it stands, and around a whole
+// object with its parts, which is what a collider fitted to the model takes.
+TEST_F(ModelRendererTest, BoundsHoldWhatIsDrawnAsItIsPlaced) {
+    GameObject* plane = Create("Plane");
+    plane->transform().SetPosition({10, 0, 0});
+    plane->transform().SetEulerAngles({0, 90, 0});
+    GameObject* body = Create("Body");
+    body->SetParent(plane, false);
+    body->transform().SetLocalPosition({0, 1, 0});
+    ModelPart fuselage{MeshShape::Box, {0, 0, 0.5f}, {0, 0, 0}, {1, 1, 4}};
+    ModelPart wing{MeshShape::Box, {0, 0.5f, 0}, {0, 0, 0}, {8, 0.2f, 1}};
+    auto* parts = body->AddComponent<ModelRenderer>();
+    parts->parts = {fuselage, wing};
+    parts->Rebuild();
+    auto* model = body->GetComponent<MeshRenderer>();
+    Bounds own = model->localBounds();
+    EXPECT_EQ(own.min(), Vector3(-4, -0.5f, -1.5f));
+    EXPECT_EQ(own.max(), Vector3(4, 0.6f, 2.5f));
+    Bounds world = model->bounds();  // turned a quarter: the wings lie along z
+    EXPECT_NEAR(world.min().x, 8.5f, 1e-4f);
+    EXPECT_NEAR(world.max().x, 12.5f, 1e-4f);
+    EXPECT_NEAR(world.extents.z, 4, 1e-4f);
+    EXPECT_NEAR(world.min().y, 0.5f, 1e-4f);
+
+    GameObject* propeller = Create("Propeller");
+    propeller->SetParent(plane, false);
+    propeller->transform().SetLocalPosition({0, 1, 3});
+    propeller->transform().SetLocalScale({2, 2, 0.2f});
+    propeller->AddComponent<MeshRenderer>();
+    GameObject* hidden = Create("Hidden");
+    hidden->SetParent(plane, false);
+    hidden->transform().SetLocalPosition({0, 50, 0});
+    hidden->AddComponent<MeshRenderer>();
+    hidden->SetActive(false);
+    GameObject* off = Create("Off");
+    off->SetParent(plane, false);
+    off->transform().SetLocalPosition({0, -50, 0});
+    off->AddComponent<MeshRenderer>()->SetEnabled(false);
+
+    std::optional<Bounds> whole = RenderedBoundsIn(*plane);
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_LT(glm::distance(whole->min(), Vector3(-4, 0, -1.5f)), 1e-5f)
+        << "in the plane's own axes, not turned";
+    EXPECT_NEAR(whole->max().z, 3.1f, 1e-5f) << "the propeller reaches furthest forward";
+    EXPECT_NEAR(whole->max().y, 2, 1e-5f);
+    EXPECT_FALSE(RenderedBoundsIn(*Create("Empty")).has_value());
+}
+
+struct Holder : Component {
+    std::vector<Material> variants;
+    static void Reflect(TypeBuilder<Holder>& type) { type.Field("variants", &Holder::variants); }
+};
+
+// A material is the renderer's surface settings as one value: listed in content, put on a
+// renderer and read back.
+TEST_F(ModelRendererTest, MaterialsAreReadFromContentAndSwappedOntoARenderer) {
+    engine->types().Add<Holder>("Holder");
+    auto file = WriteFile("Paints.json", R"({"objects": [{"name": "Paints", "components": [
+        {"type": "Holder", "variants": [
+            {"color": "#ff0000"},
+            {"color": [0, 0, 1, 0.5], "transparent": true, "texture": "Stripes", "textureScale": 3,
+             "emissiveColor": "#202020"}]}]}]})");
+    engine->scenes().LoadFileNow(file);
+    ASSERT_TRUE(log.Errors().empty()) << log.Errors().front();
+    const auto& variants = GameObject::Find("Paints")->GetComponent<Holder>()->variants;
+    ASSERT_EQ(variants.size(), 2u);
+    EXPECT_EQ(variants[0].color, kRed);
+    EXPECT_EQ(variants[0].texture, ProceduralTexture::None) << "left out: the default";
+    EXPECT_EQ(variants[1].texture, ProceduralTexture::Stripes);
+
+    auto* renderer = Create("Box")->AddComponent<MeshRenderer>();
+    renderer->SetMaterial(variants[1]);
+    EXPECT_TRUE(renderer->transparent);
+    EXPECT_EQ(renderer->textureScale, 3);
+    EXPECT_EQ(renderer->color, (Color{0, 0, 1, 0.5f}));
+    EXPECT_EQ(renderer->material(), variants[1]);
+
+    auto bad = WriteFile("Bad.json", R"({"objects": [{"name": "Paints", "components": [
+        {"type": "Holder", "variants": [{"colour": "#ff0000"}]}]}]})");
+    try {
+        engine->scenes().LoadFileNow(bad);
+        FAIL() << "the scene loaded";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("colour"), std::string::npos) << e.what();
+    }
+}
+
 // A mesh from a recipe is measured once and holds its vertices only while asked for them.
 TEST(MeshRecipeTest, KeepsItsBoundsAndMakesTheSameVerticesWhenAsked) {
     auto recipe = [](MeshBuilder& builder) {

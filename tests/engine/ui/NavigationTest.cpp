@@ -226,6 +226,33 @@ TEST_F(NavigationTest, AControlsNavigationLimitsWhereTheArrowsTakeIt) {
     }
 }
 
+// A screen whose controls leave the keyboard's arrows to the game (a carousel stepped with all
+// four) is still gone through with the d-pad and Tab; the arrows reach the game whether the
+// focus is shown or not, and a control that takes them back has them again.
+TEST_F(NavigationTest, AControlCanLeaveTheKeyboardsArrowsToTheGame) {
+    MakeMenu();
+    for (auto& [name, button] : buttons) button->keyboardArrows = false;
+    Press(KeyCode::DownArrow);
+    EXPECT_EQ(probe->seen[KeyCode::DownArrow], 1);
+    EXPECT_FALSE(events.focusVisible()) << "the arrow did not show the focus either";
+    Press(KeyCode::PadDown);
+    EXPECT_EQ(Focused(), "Play");
+    Press(KeyCode::PadDown);
+    EXPECT_EQ(Focused(), "Controls");
+    Press(KeyCode::DownArrow);
+    Press(KeyCode::LeftArrow);
+    EXPECT_EQ(Focused(), "Controls");
+    EXPECT_EQ(probe->seen[KeyCode::DownArrow], 2);
+    EXPECT_EQ(probe->seen[KeyCode::LeftArrow], 1);
+    Press(KeyCode::Tab);
+    EXPECT_EQ(Focused(), "Quit");
+    Focus("Controls");
+    buttons["Controls"]->keyboardArrows = true;
+    Press(KeyCode::DownArrow);
+    EXPECT_EQ(probe->seen[KeyCode::DownArrow], 2) << "taken by the focus again";
+    EXPECT_EQ(Focused(), "Quit");
+}
+
 TEST_F(NavigationTest, OnlyWhatAPointerCouldPressTakesTheFocus) {
     MakeMenu();
     // A screen in front, with a backdrop over the whole menu and one button of its own.
