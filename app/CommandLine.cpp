@@ -150,9 +150,12 @@ CommandLineChoice ParseCommandLine(int argc, const char* const* argv, std::ostre
     cli.add_option("--height", windowed.height, "Window height")->check(Pixels(16384));
     cli.add_flag("--fullscreen", windowed.fullscreen, "Start in fullscreen (F11 toggles)");
     cli.add_option("--effects", windowed.effects,
-                   "Image effects: full, light (no bloom), or auto (light on a software renderer)")
+                   "Image effects: full, light (no bloom), or auto (light on a software renderer); "
+                   "the options' choice when not given")
         ->check(CLI::IsMember({"auto", "full", "light"}));
     cli.add_flag("--demo", options.demo, "Fly the demo level");
+    cli.add_flag("--skip-intro", options.skipIntro,
+                 "Leave out the startup logo: settle the consent and go to the menu at once");
     cli.add_flag("--list-components", choice.listComponents,
                  "Print every component type with its fields and methods");
     cli.add_flag("--list-scenes", choice.listScenes, "Print the build list");

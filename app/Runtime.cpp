@@ -182,6 +182,7 @@ void Runtime::Start() {
     } catch (const engine::ContentError& e) {
         throw StartupError(e.what());
     }
+    if (options_.skipIntro) Skylark::SkipIntro();
     // The demo pilot sits in every level, switched off until the demo asks for it.
     if (options_.demo) {
         demo_.SwitchOnPilots();

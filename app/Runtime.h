@@ -48,6 +48,8 @@ struct RuntimeOptions {
     bool terminalLog = true;
     // Fly the demo scene of the build list (unless a scene is given).
     bool demo = false;
+    // The startup scene leaves its logo out and goes straight to the consent and the menu.
+    bool skipIntro = false;
 };
 
 // A start-up failure: bad content, an unusable store, a bad script. The program prints the

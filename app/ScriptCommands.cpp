@@ -258,6 +258,20 @@ std::string CheckChoice(const ScriptCommand& command, std::initializer_list<cons
     return command.name + " takes " + list;
 }
 
+std::string CheckMouse(const ScriptCommand& command) {
+    std::string problem = CheckChoice(command, {"move", "to", "down", "up"});
+    if (!problem.empty()) return problem;
+    std::string action = ScriptWord(command, 0);
+    bool pointing = action == "move" || action == "to";
+    if (command.words.size() != (pointing ? 3u : 2u))
+        return "mouse " + action + (pointing ? " takes X and Y" : " takes a button");
+    if (pointing) return CheckNumbers(command, 1);
+    problem = CheckWholeNumbers(command, {1});
+    if (!problem.empty()) return problem;
+    int button = WholeNumber(command, 1);
+    return button >= 0 && button <= 2 ? "" : "mouse buttons are 0, 1 and 2";
+}
+
 }  // namespace
 
 void Runtime::ReportInputsNobodyRead() {
@@ -311,13 +325,18 @@ void Runtime::DefineDeviceCommands() {
                               [](const ScriptCommand& c) {
                                   return CheckChoice(c, {"down", "up"});
                               }});
-    script_.Define(
-        "mouse",
-        {3, 3, [&input](const ScriptCommand& c) { input.MouseMove(Number(c, 1), Number(c, 2)); },
-         [](const ScriptCommand& c) {
-             std::string problem = CheckChoice(c, {"move"});
-             return problem.empty() ? CheckNumbers(c, 1) : problem;
-         }});
+    // "mouse move DX DY" moves the pointer by pixels, "mouse to X Y" puts it at a point (as
+    // touches have it), "mouse down N" and "mouse up N" press and release a button there (0 the
+    // left, 1 the right, 2 the middle).
+    script_.Define("mouse", {2, 3,
+                             [&input](const ScriptCommand& c) {
+                                 std::string action = ScriptWord(c, 0);
+                                 if (action == "move") input.MouseMove(Number(c, 1), Number(c, 2));
+                                 if (action == "to") input.MouseMoveTo(Number(c, 1), Number(c, 2));
+                                 if (action == "down") input.MouseButtonDown(WholeNumber(c, 1));
+                                 if (action == "up") input.MouseButtonUp(WholeNumber(c, 1));
+                             },
+                             CheckMouse});
     script_.Define("scroll",
                    {1, 1, [&input](const ScriptCommand& c) { input.Scroll(Number(c, 0)); },
                     [](const ScriptCommand& c) { return CheckNumbers(c, 0); }});

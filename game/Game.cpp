@@ -2,6 +2,7 @@
 
 #include "game/core/GameType.h"
 #include "game/level/PauseController.h"
+#include "game/services/TarnLoadingManager.h"
 #include "game/tools/DemoPilot.h"
 
 #include "engine/core/World.h"
@@ -58,6 +59,11 @@ void Demo::SwitchOnPilots() {
 bool Demo::Finished() const {
     return std::any_of(pilots_.begin(), pilots_.end(),
                        [](const auto& pilot) { return pilot && pilot->reported(); });
+}
+
+void SkipIntro() {
+    for (auto* loader : engine::FindObjectsOfType<TarnLoadingManager>(true))
+        loader->skipIntro = true;
 }
 
 void PauseOnFocusLoss() {

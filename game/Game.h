@@ -29,6 +29,10 @@ private:
     std::vector<engine::Ref<DemoPilot>> pilots_;
 };
 
+// Once the first scene is loaded: a startup scene leaves its logo out and goes straight to the
+// consent and the next scene.
+void SkipIntro();
+
 // The player switched away from the window: a level under way pauses itself.
 void PauseOnFocusLoss();
 

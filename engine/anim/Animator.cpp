@@ -12,7 +12,14 @@ namespace engine {
 
 namespace {
 
-const EnumNames kMotionNames{{"None", "Bob", "Spin", "Pulse"}};
+const EnumNames kMotionNames{{"None", "Bob", "Spin", "Pulse", "Open", "Close"}};
+
+// 0 to 1 over `progress` 0..1, swelling past 1 near the end by the overshoot (an ease out with
+// a swing back); 0 overshoot is a plain cubic ease out.
+float EaseOutBack(float progress, float overshoot) {
+    float x = Mathf::Clamp01(progress) - 1;
+    return 1 + (overshoot + 1) * x * x * x + overshoot * x * x;
+}
 
 void CheckKeys(const Json& j, const char* what, std::initializer_list<const char*> known) {
     if (!j.is_object())
@@ -279,6 +286,12 @@ void Animator::Pose(int state, float time, Vector3& offset, Quaternion& turn, fl
             break;
         case AnimatorMotion::Pulse:
             grow = 1 + s.amount * wave;
+            break;
+        case AnimatorMotion::Open:
+            grow = EaseOutBack(s.duration > 0 ? time / s.duration : 1, s.amount);
+            break;
+        case AnimatorMotion::Close:
+            grow = EaseOutBack(s.duration > 0 ? 1 - time / s.duration : 0, s.amount);
             break;
     }
 }

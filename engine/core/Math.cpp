@@ -18,6 +18,7 @@ namespace Mathf {
 float Clamp(float value, float min, float max) { return std::min(std::max(value, min), max); }
 float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
 float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 
 float InverseLerp(float a, float b, float value) {
     if (a == b) return 0.0f;

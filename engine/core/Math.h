@@ -40,6 +40,8 @@ float Clamp(float value, float min, float max);
 float Clamp01(float value);
 // lerp(a, b, t) = a + (b - a) * t with t clamped to 0..1.
 float Lerp(float a, float b, float t);
+// a + (b - a) * t for any t: past 1 it overshoots b, below 0 it moves away from it.
+float LerpUnclamped(float a, float b, float t);
 float InverseLerp(float a, float b, float value);
 // smoothstep(t) = 3t^2 - 2t^3 on t clamped to 0..1.
 float SmoothStep01(float t);

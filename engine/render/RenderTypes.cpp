@@ -9,6 +9,7 @@
 #include "engine/render/ModelRenderer.h"
 #include "engine/render/NoiseAndScratches.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PointLight.h"
 #include "engine/render/Terrain.h"
 #include "engine/render/TrailRenderer.h"
 
@@ -19,6 +20,7 @@ void RegisterRenderTypes(TypeRegistry& types) {
     types.Add<MeshRenderer>("MeshRenderer");
     types.Add<ModelRenderer>("ModelRenderer");
     types.Add<Terrain>("Terrain");
+    types.Add<PointLight>("PointLight");
     types.Add<BlobShadow>("BlobShadow");
     types.Add<TrailRenderer>("TrailRenderer");
     types.Add<ParticleSystem>("ParticleSystem");

@@ -38,7 +38,7 @@ protected:
     CommandLineTest() {
         WriteFile("content/build.json", R"({"scenes": ["Start", "Field"]})");
         WriteFile("content/scenes/Start.json", R"({"objects": [
-            {"name": "Starter", "components": [{"type": "LoadFirstScene"}]}]})");
+            {"name": "Starter", "components": [{"type": "TarnLoadingManager"}]}]})");
         WriteFile("content/scenes/Field.json", R"({"objects": [
             {"name": "Play Button", "components": [{"type": "UIEventsPublisher"}]}]})");
     }
@@ -71,29 +71,41 @@ TEST_F(CommandLineTest, ListsTheBuildList) {
 TEST_F(CommandLineTest, ListsComponentsWithFieldsAndMethods) {
     ProgramRun run = Skylark("--list-components");
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_THAT(run.out, HasSubstr("LoadFirstScene\n  field buildIndex: int = 1\n"));
+    EXPECT_THAT(run.out, HasSubstr("TarnLoadingManager\n  field logoAnimator: Animator = null\n"));
     EXPECT_THAT(run.out, HasSubstr("UIEventsPublisher\n  method PublishPlay()\n"));
 }
 
 TEST_F(CommandLineTest, LogFileHasFrameTimesLevelAndText) {
-    WriteFile("dump.txt", "0 dump Starter LoadFirstScene\n");
+    WriteFile("dump.txt", "0 dump Starter TarnLoadingManager\n");
     ProgramRun run = Skylark("--headless --frames 3 --input " + (TempDir() / "dump.txt").string() +
                              " --log " + (TempDir() / "run.log").string());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::string log = ReadText(TempDir() / "run.log");
     EXPECT_THAT(log, StartsWith("0\t0.0000\t0.0000\tI\tScene loaded: Start\n"
-                                "1\t0.0167\t0.0167\tI\tDUMP Starter LoadFirstScene "
-                                "{\"buildIndex\":1,"));
+                                "1\t0.0167\t0.0167\tI\tDUMP Starter TarnLoadingManager "
+                                "{\"enabled\":true,"));
 }
 
 TEST_F(CommandLineTest, StartsAtBuildIndexZeroWhichLoadsTheNext) {
-    WriteFile("dump.txt", "0.1 dump \"Play Button\" UIEventsPublisher\n");
+    WriteFile("dump.txt", "3.2 dump \"Play Button\" UIEventsPublisher\n");
     ProgramRun run =
-        Skylark("--headless --seconds 0.2 --input " + (TempDir() / "dump.txt").string());
+        Skylark("--headless --seconds 3.3 --input " + (TempDir() / "dump.txt").string() +
+                " --log " + (TempDir() / "run.log").string());
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("DUMP Play Button UIEventsPublisher {\"enabled\":true,"));
-    // The game state hub wakes with the startup scene and signs the player in.
-    EXPECT_THAT(run.out, HasSubstr("Login success: True"));
+    // After the startup timeline and the consent, which the advertisements are told.
+    std::string log = ReadText(TempDir() / "run.log");
+    EXPECT_THAT(log, HasSubstr("\t3.1333\tI\tScene loaded: Field\n"));
+    EXPECT_THAT(run.out, HasSubstr("Advertisement consent: True"));
+}
+
+TEST_F(CommandLineTest, SkipIntroGoesToTheNextSceneAtOnceStillSettlingTheConsent) {
+    WriteFile("dump.txt", "0.3 dump \"Play Button\" UIEventsPublisher\n");
+    ProgramRun run = Skylark("--headless --skip-intro --seconds 0.4 --input " +
+                             (TempDir() / "dump.txt").string());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("DUMP Play Button UIEventsPublisher"));
+    EXPECT_THAT(run.out, HasSubstr("Advertisement consent: True"));
 }
 
 // A headless run can check what is shown and where: every dump tells whether the component is
@@ -339,7 +351,7 @@ class FailureTest : public CommandLineTest, public testing::WithParamInterface<F
 
 TEST_P(FailureTest, ExitsWithAClearMessage) {
     WriteFile("content/scenes/Broken.json", R"({"objects": [{"id": 3, "name": "Plane",
-        "components": [{"type": "LoadFirstScene", "buildIndex": "two"}]}]})");
+        "components": [{"type": "TarnLoadingManager", "skipIntro": "two"}]}]})");
     WriteFile("bad-script.txt", "0 dump A B\nsoon quit\n");
     std::string arguments = GetParam().arguments;
     size_t at = arguments.find("@");
@@ -417,11 +429,11 @@ TEST_F(CommandLineTest, APlatformSettingNoServiceReadsIsReported) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailureTest,
     testing::Values(
-        FailureCase{"BadSceneField",
-                    "--headless --scene-file @content/scenes/Broken.json",
-                    1,
-                    {"Broken.json", "\"Plane\" (id 3)", "LoadFirstScene", "buildIndex",
-                     "expected a whole number"}},
+        FailureCase{
+            "BadSceneField",
+            "--headless --scene-file @content/scenes/Broken.json",
+            1,
+            {"Broken.json", "\"Plane\" (id 3)", "TarnLoadingManager", "skipIntro", "expected"}},
         FailureCase{
             "SceneNotInBuildList", "--headless --scene Nowhere", 1, {"\"Nowhere\"", "build list"}},
         FailureCase{

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
@@ -121,6 +122,15 @@ public:
         runtime_->input().SetScreenSize(width, height);
         runtime_->Frame(1.0 / 60.0);
         height_ = height;
+    }
+
+    // The middle of the element, in pixels from the bottom left as touches and the pointer have it.
+    engine::Vector2 Centre(const std::string& path) const {
+        size_t slash = path.find('/');
+        engine::GameObject* root = engine::GameObject::Find(path.substr(0, slash));
+        engine::Transform* child = root ? root->transform().Find(path.substr(slash + 1)) : nullptr;
+        return child ? engine::RectTransform::ScreenRectOf(child->gameObject()).center()
+                     : engine::Vector2{-1, -1};
     }
 
     // The element's rectangle, shrunk by a few pixels so that edges and rounded corners stay out.
@@ -271,5 +281,90 @@ INSTANTIATE_TEST_SUITE_P(
                               {"EndPopup/Popup/Card/CompletedButtons/Next", Look::Colour, 0.5,
                                kOrange}}}),
     [](const ::testing::TestParamInfo<Shot>& info) { return info.param.name; });
+
+// The consent form of a window in a region that needs consent: drawn over the startup scene,
+// answered by a click on Accept, and not shown again on the next start.
+class ConsentFormShotTest : public ::testing::Test {
+protected:
+    ConsentFormShotTest() {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("skylark-consent-shot-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    ~ConsentFormShotTest() override { std::filesystem::remove_all(folder_); }
+
+    // Starts the game at its startup scene and takes a 1280 x 720 screenshot at `at` seconds;
+    // returns the exit code. The store stays from run to run.
+    int Run(double at, const std::string& script = "") {
+        std::ostringstream command;
+        command << "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_CACHE_HOME="
+                << (folder_ / "cache").string() << " " << SKYLARK_BINARY << " --content "
+                << ContentDir().string() << " --prefs " << (folder_ / "prefs.db").string()
+                << " --platform consent_region=eea --width 1280 --height 720 --at " << at
+                << " --screenshot " << (folder_ / "shot.png").string();
+        if (!script.empty()) {
+            std::ofstream(folder_ / "click.txt") << script;
+            command << " --input " << (folder_ / "click.txt").string();
+        }
+        command << " >" << (folder_ / "out.txt").string() << " 2>&1";
+        int status = std::system(command.str().c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string Output() const {
+        std::ifstream in(folder_ / "out.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // The share of the element's pixels near the colour.
+    double ShareOf(const Layout& layout, const std::string& element, Rgb colour) {
+        Picture picture;
+        EXPECT_TRUE(ReadPng((folder_ / "shot.png").string(), picture));
+        Region region;
+        if (!layout.Find(element, region) || region.area() <= 0) return -1;
+        Expectation expected{element.c_str(), Look::Colour, 0, colour};
+        return static_cast<double>(CountIn(picture, region, expected)) / region.area();
+    }
+
+    int InkIn(const Layout& layout, const std::string& element) {
+        Picture picture;
+        EXPECT_TRUE(ReadPng((folder_ / "shot.png").string(), picture));
+        Region region;
+        if (!layout.Find(element, region)) return -1;
+        return CountIn(picture, region, {element.c_str(), Look::Ink, 0, {}});
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(ConsentFormShotTest, IsDrawnAnsweredByAClickAndRemembered) {
+    const Rgb kCard{0x1f, 0x3a, 0x66};
+    ASSERT_EQ(Run(3.6), 0) << Output();
+    Layout layout(folder_, 1280, 720);
+    EXPECT_GE(ShareOf(layout, "DesktopOverlays/Consent/Card/Accept", kOrange), 0.6);
+    EXPECT_GE(ShareOf(layout, "DesktopOverlays/Consent/Card/Reject", kTeal), 0.6);
+    EXPECT_GE(ShareOf(layout, "DesktopOverlays/Consent/Card/Title", kGold), 0.05);
+    EXPECT_GE(ShareOf(layout, "DesktopOverlays/Consent/Card/Body", kCard), 0.5);
+    EXPECT_GE(InkIn(layout, "DesktopOverlays/Consent/Card/Body"), 3000);
+    EXPECT_GE(InkIn(layout, "DesktopOverlays/Consent/Card/More"), 300);
+
+    engine::Vector2 accept = layout.Centre("DesktopOverlays/Consent/Card/Accept");
+    std::string click = "3.8 mouse to " + std::to_string(accept.x) + " " +
+                        std::to_string(accept.y) + "\n3.85 mouse down 0\n3.9 mouse up 0\n";
+    ASSERT_EQ(Run(4.6, click), 0) << Output();
+    EXPECT_THAT(Output(), testing::HasSubstr("Consent form answered: accepted"));
+    EXPECT_THAT(Output(), testing::HasSubstr("Advertisement consent: True"));
+    EXPECT_LE(ShareOf(layout, "DesktopOverlays/Consent/Card/Accept", kOrange), 0.02);
+    EXPECT_LE(ShareOf(layout, "DesktopOverlays/Consent/Card/Title", kGold), 0.01);
+
+    ASSERT_EQ(Run(3.6), 0) << Output();
+    EXPECT_THAT(Output(), testing::HasSubstr("OnLoadConsentForm:  Obtained"));
+    EXPECT_THAT(Output(), testing::Not(testing::HasSubstr("Consent form shown")));
+    EXPECT_LE(ShareOf(layout, "DesktopOverlays/Consent/Card/Accept", kOrange), 0.02);
+    EXPECT_LE(ShareOf(layout, "DesktopOverlays/Consent/Card/Title", kGold), 0.01);
+}
 
 }  // namespace

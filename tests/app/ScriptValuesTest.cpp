@@ -83,7 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"ScreenFraction", "0 screen 800.5 600", {"\"800.5\"", "whole number"}},
         BadLineCase{"TouchIdPastTheInts", "0 touch down 1e12 5 5", {"\"1e12\"", "whole number"}},
         BadLineCase{"TouchPointPastTheFloats", "0 touch down 1 5 1e39", {"\"1e39\"", "within"}},
-        BadLineCase{"TiltPastTheFloats", "0 accel 0 -1e39 0", {"\"-1e39\"", "within"}}),
+        BadLineCase{"TiltPastTheFloats", "0 accel 0 -1e39 0", {"\"-1e39\"", "within"}},
+        BadLineCase{"MouseClickWithAPoint", "0 mouse down 5 5", {"mouse down takes a button"}},
+        BadLineCase{"MouseToWithoutY", "0 mouse to 5", {"mouse to takes X and Y"}},
+        BadLineCase{"MouseFourthButton", "0 mouse up 3", {"mouse buttons are 0, 1 and 2"}},
+        BadLineCase{"MouseWheelIsScroll", "0 mouse wheel 1", {"mouse takes move|to|down|up"}}),
     [](const testing::TestParamInfo<BadLineCase>& info) { return info.param.name; });
 
 class ScriptRunTest : public ScriptValuesTest {};

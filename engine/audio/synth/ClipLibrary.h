@@ -4,7 +4,7 @@
 //
 //     std::shared_ptr<const AudioClip> chime = ClipLibrary::Get("star");
 //
-// Names: "engine_hum" (loops), "star", "diamond", "hit", "crash", "bounds_reset", "low_fuel",
+// Names: "engine_hum" (loops), "drone_hum" (loops), "star", "diamond", "hit", "crash", "bounds_reset", "low_fuel",
 // "level_fail", "revive", "button_click", "unlock", "locked", "start", and the music loops
 // "music_menu" and "music_gameplay". Main loop only.
 

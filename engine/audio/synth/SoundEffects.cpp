@@ -94,6 +94,40 @@ Samples EngineHum() {
     return samples;
 }
 
+// A quadcopter's whine: four rotors a few hertz apart, each a buzzy stack of harmonics, beat
+// against each other, with the air they chop. Every partial (rates in steps of half a hertz)
+// and the chop complete whole cycles in the loop, which starts and ends at a zero crossing; every
+// second rotor starts in opposite phase, so that the wave is also flat there and does not click.
+Samples DroneHum() {
+    constexpr double kSeconds = 2.0;
+    constexpr float kRotors[] = {180.0f, 183.5f, 186.0f, 189.5f};
+    constexpr int kHarmonics = 8;
+    constexpr float kChop = 90;  // the blades passing, twice a rotor's turn
+    Samples samples = Silence(kSeconds);
+    std::vector<Oscillator> partials(std::size(kRotors) * kHarmonics, Oscillator(Wave::Sine));
+    float levels[kHarmonics];
+    for (int k = 1; k <= kHarmonics; ++k)
+        levels[k - 1] = (k == 2 ? 0.8f : 1.0f) / std::pow(static_cast<float>(k), 0.9f);
+    Oscillator chop(Wave::Sine);
+    Noise noise(91);
+    Filter air(FilterMode::BandPass);
+    air.Set(2200.0f, 0.3f);
+    for (float& sample : samples) {
+        float tone = 0;
+        for (size_t rotor = 0; rotor < std::size(kRotors); ++rotor) {
+            float rotorTone = 0;
+            for (int k = 1; k <= kHarmonics; ++k)
+                rotorTone +=
+                    levels[k - 1] * partials[rotor * kHarmonics + k - 1].Next(kRotors[rotor] * k);
+            tone += rotor % 2 ? -rotorTone : rotorTone;
+        }
+        float gate = chop.Next(kChop / 2);
+        sample = tone + 2.5f * air.Process(noise.Next()) * gate * gate;
+    }
+    NormalizePeak(samples, 0.6f);
+    return samples;
+}
+
 // Two quick rising notes, bright and short.
 Samples Star() {
     Samples samples;
@@ -275,6 +309,8 @@ Samples Start() {
 constexpr ClipRecipe kEffects[] = {
     {"engine_hum", "steady propeller drone, loops; pitch follows the engine", true, EngineHum,
      88200},
+    {"drone_hum", "quadcopter whine of four rotors, loops; pitch follows the speed", true,
+     DroneHum, 88200},
     {"star", "two bright rising chime notes", false, Star, 23461},
     {"diamond", "four-note glassy sparkle up a major chord", false, Diamond, 31399},
     {"hit", "dull knock of a light collision", false, Hit, 11510},

@@ -12,10 +12,11 @@ using K = KeyCode;
 // clang-format off
 std::vector<AxisDefinition> MakeAxes() {
     return {
-        // The drone's analog axes and the default names of the touch stick.
-        {"Horizontal",       AxisSource::Keys, {K::A, K::LeftArrow}, {K::D, K::RightArrow}, StickAxis::LeftX},
+        // The drone: the touch stick's names, forward / back and turning; in the analog mode the
+        // sticks give the amplitudes and the turn rate.
+        {"Horizontal",       AxisSource::Keys, {K::J, K::LeftArrow}, {K::L, K::RightArrow}, StickAxis::LeftX},
         {"Vertical",         AxisSource::Keys, {K::S, K::DownArrow}, {K::W, K::UpArrow},    StickAxis::LeftY},
-        {"Horizontal_Right", AxisSource::Keys, {K::Q},               {K::E},                StickAxis::RightX},
+        {"Horizontal_Right", AxisSource::Keys, {K::J},               {K::L},                StickAxis::RightX},
         {"Vertical_Right",   AxisSource::Keys, {},                   {},                    StickAxis::RightY},
         // The aircraft: push forward (W, up arrow) lowers the nose, as on a flight stick.
         {"Roll",             AxisSource::Keys, {K::A, K::LeftArrow}, {K::D, K::RightArrow}, StickAxis::LeftX},
@@ -33,11 +34,17 @@ std::vector<ButtonDefinition> MakeButtons() {
         {"Brakes", {K::Space, K::LeftShift, K::PadB, K::PadLeftTrigger}},
         {"Cancel", {K::Escape, K::PadBack, K::PadStart}},
         {"Submit", {K::Return, K::PadA}},
-        // The drone's on-screen buttons, for keyboard and controller play.
-        {"Button up", {K::I, K::PadRightShoulder}},
-        {"Button down", {K::K, K::PadLeftShoulder}},
-        {"Button left", {K::J, K::PadLeft}},
-        {"Button right", {K::L, K::PadRight}},
+        // The drone's on-screen buttons, for keyboard and controller play: A / D (and Q / E,
+        // which also show the passage) slide sideways, I / K climb and sink.
+        {"Button up", {K::I, K::PadRightShoulder, K::PadUp}},
+        {"Button down", {K::K, K::PadLeftShoulder, K::PadDown}},
+        {"Button left", {K::A, K::Q, K::PadLeft}},
+        {"Button right", {K::D, K::E, K::PadRight}},
+        // The drone's tricks: a 100-degree twirl, and the passage animation of a sideways slide.
+        {"Twirl left", {K::U, K::PadX}},
+        {"Twirl right", {K::O, K::PadB}},
+        {"Passage left", {K::Q, K::PadLeft}},
+        {"Passage right", {K::E, K::PadRight}},
     };
 }
 }  // namespace

@@ -11,6 +11,8 @@ namespace engine {
 
 struct InputSystem::SdlDevices {
     std::vector<SDL_GameController*> controllers;
+    // The controller whose motion sensor feeds the gyroscope, when the device has none.
+    SDL_GameController* gyroController = nullptr;
     SDL_Sensor* accelerometer = nullptr;
     SDL_Sensor* gyroscope = nullptr;
 };
@@ -264,14 +266,25 @@ void InputSystem::HandleSdlDevice(const SDL_Event& event) {
         }
         case SDL_CONTROLLERDEVICEADDED: {
             if (!devices_) devices_.reset(new SdlDevices);
-            if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which))
-                devices_->controllers.push_back(controller);
+            SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which);
+            if (!controller) return;
+            devices_->controllers.push_back(controller);
+            // A phone's own gyroscope comes first; otherwise the first pad that has one steers
+            // the look.
+            if (!devices_->gyroscope && !devices_->gyroController &&
+                SDL_GameControllerHasSensor(controller, SDL_SENSOR_GYRO) &&
+                SDL_GameControllerSetSensorEnabled(controller, SDL_SENSOR_GYRO, SDL_TRUE) == 0)
+                devices_->gyroController = controller;
             return;
         }
         case SDL_CONTROLLERDEVICEREMOVED: {
             SDL_GameController* gone = SDL_GameControllerFromInstanceID(event.cdevice.which);
             if (!gone || !devices_) return;
             std::erase(devices_->controllers, gone);
+            if (devices_->gyroController == gone) {
+                devices_->gyroController = nullptr;
+                SetGyro({0, 0, 0});
+            }
             SDL_GameControllerClose(gone);
             for (int axis = 1; axis <= kStickAxisCount; ++axis)
                 SetStick(static_cast<StickAxis>(axis), 0);
@@ -279,6 +292,11 @@ void InputSystem::HandleSdlDevice(const SDL_Event& event) {
                 KeyUp(static_cast<KeyCode>(key));
             return;
         }
+        case SDL_CONTROLLERSENSORUPDATE:
+            // Radians per second about the pad's axes, which SDL lines up with a phone's.
+            if (event.csensor.sensor == SDL_SENSOR_GYRO)
+                SetGyro({event.csensor.data[0], event.csensor.data[1], event.csensor.data[2]});
+            return;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             KeyCode key = FromSdlControllerButton(event.cbutton.button);

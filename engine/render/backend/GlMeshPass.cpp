@@ -54,12 +54,19 @@ constexpr float kLongestCornerFoggedFace = 0.25f;
 // all of the fog: at most 1/20 of the way to the fog's colour under this span.
 constexpr float kLongestFaceFoggedFace = 0.05f;
 
-// Without fog a face is one colour all over anyway: lit flat, with one colour and glow.
-MeshPass::FogAt FogFor(float faceLength, bool oneColourFaces, const RenderSettings& look) {
+// Lamps light each corner by its distance: a face longer than this shows their fall-off by
+// blending its corners' light across it; a shorter one takes one corner's light all over.
+constexpr float kLongestLampLitFace = 1.0f;
+
+// Without fog or lamps a face is one colour all over anyway: lit flat, with one colour and glow.
+MeshPass::FogAt FogFor(float faceLength, bool oneColourFaces, const FrameView& view) {
+    const RenderSettings& look = *view.look;
     bool fogged = look.fog && look.fogEnd > look.fogStart;
     float range = look.fogEnd - look.fogStart;
+    bool lamps = view.lights && view.lights->count > 0;
     if (fogged && faceLength > kLongestCornerFoggedFace * range) return MeshPass::FogAt::Pixel;
-    if (!oneColourFaces || (fogged && faceLength > kLongestFaceFoggedFace * range))
+    if (!oneColourFaces || (fogged && faceLength > kLongestFaceFoggedFace * range) ||
+        (lamps && faceLength > kLongestLampLitFace))
         return MeshPass::FogAt::Corner;
     return MeshPass::FogAt::Face;
 }
@@ -199,7 +206,7 @@ void MeshPass::Gather(const FrameView& view, const Frustum& frustum,
         const Color& glow = renderer->emissiveColor;
         glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
         FogAt fog = FogFor(slots_[slot].longestEdge * MaxScale(model), slots_[slot].oneColourFaces,
-                           *view.look);
+                           view);
         Instance instance{model,
                           {normalMatrix[0], normalMatrix[1], normalMatrix[2]},
                           {c.r, c.g, c.b, renderer->transparent ? c.a : 1.0f},
@@ -336,9 +343,10 @@ bool MeshPass::BuildProgram(Program& program, int index, std::string& error) {
         gl::BuildProgram(kMeshVertexShader, kMeshFragmentShader, "Mesh", error, defines.c_str());
     if (!program.id) return false;
     auto at = [&program](const char* name) { return glGetUniformLocation(program.id, name); };
-    program.u = {at("uViewProjection"), at("uPattern"),  at("uCameraPosition"),
-                 at("uSunDirection"),   at("uSunLight"), at("uAmbientSky"),
-                 at("uAmbientGround"),  at("uFogColor"), at("uFogStart"),
+    program.u = {at("uViewProjection"),   at("uPattern"),          at("uCameraPosition"),
+                 at("uSunDirection"),     at("uSunLight"),         at("uAmbientSky"),
+                 at("uAmbientGround"),    at("uPointLightCount"),  at("uPointLights"),
+                 at("uPointLightColors"), at("uFogColor"),         at("uFogStart"),
                  at("uFogInverseRange")};
     if (patterned && patterns_.empty()) BuildPatterns();
     return true;
@@ -357,6 +365,12 @@ void MeshPass::SetFrameUniforms(const Program& program, const FrameView& view) {
                 look.sunColor.g * look.sunIntensity, look.sunColor.b * look.sunIntensity);
     SetColor3(u.ambientSky, look.ambientSkyColor);
     SetColor3(u.ambientGround, look.ambientGroundColor);
+    int lamps = view.lights ? view.lights->count : 0;
+    glUniform1i(u.pointLightCount, lamps);
+    if (lamps > 0) {
+        glUniform4fv(u.pointLights, lamps, glm::value_ptr(view.lights->positions[0]));
+        glUniform3fv(u.pointLightColors, lamps, glm::value_ptr(view.lights->colors[0]));
+    }
     SetColor3(u.fogColor, look.fogColor);
     glUniform1f(u.fogStart, look.fogStart);
     bool fogOn = look.fog && look.fogEnd > look.fogStart;

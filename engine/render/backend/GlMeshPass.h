@@ -79,7 +79,8 @@ private:
 
     struct Uniforms {
         int viewProjection, pattern, cameraPosition, sunDirection, sunLight, ambientSky,
-            ambientGround, fogColor, fogStart, fogInverseRange;
+            ambientGround, pointLightCount, pointLights, pointLightColors, fogColor, fogStart,
+            fogInverseRange;
     };
     // Shapes without a pattern are drawn by programs that read no texture; faces long against
     // the fog's range by ones that fog each pixel rather than each corner, and faces short

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ColorCorrection.h"
 #include "engine/render/NoiseAndScratches.h"
+#include "engine/render/PointLight.h"
 #include "engine/render/art/SkyHorizon.h"
 #include "engine/render/backend/DepthSlices.h"
 #include "engine/render/backend/GlEffectPass.h"
@@ -170,6 +171,8 @@ struct GlRenderer::Gl {
     // Reused from frame to frame, so that drawing allocates nothing once warmed up.
     std::vector<const Camera*> cameras;
     std::vector<gl::TransparentItem> transparent;
+    std::vector<const PointLight*> lightCandidates;
+    gl::FrameLights lights;
 
     ~Gl() {
         if (lastFrameDrawn) glDeleteSync(lastFrameDrawn);
@@ -369,6 +372,8 @@ void GlRenderer::DrawScene(const Camera& camera, float aspect) {
                         pose.up(),         pose.forward(),  &settings_};
     gl::Frustum frustum;
     frustum.Set(frame.viewProjection);
+    gl::ChooseLights(pose.position(), frustum, gl_->lightCandidates, gl_->lights);
+    frame.lights = &gl_->lights;
 
     auto& transparent = gl_->transparent;
     transparent.clear();

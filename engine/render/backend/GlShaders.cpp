@@ -40,6 +40,11 @@ uniform vec3 uSunDirection;  // unit, the way the light travels
 uniform vec3 uSunLight;      // colour times intensity
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
+// The lamps nearest the camera: position and 1 / range² in each of the first, colour times
+// intensity in the second.
+uniform int uPointLightCount;
+uniform vec4 uPointLights[16];
+uniform vec3 uPointLightColors[16];
 #ifdef FOG_PER_PIXEL
 out vec3 vFromCamera;
 #else
@@ -60,8 +65,16 @@ void main() {
     vec3 normal = normalize(iNormalMatrix * aNormal);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
     float sun = max(dot(normal, -uSunDirection), 0.0);
+    vec3 lamps = vec3(0.0);
+    for (int i = 0; i < uPointLightCount; ++i) {
+        vec3 toLight = uPointLights[i].xyz - world.xyz;
+        float distanceSquared = max(dot(toLight, toLight), 1e-6);
+        float left = max(1.0 - distanceSquared * uPointLights[i].w, 0.0);
+        float facing = max(dot(normal, toLight) * inversesqrt(distanceSquared), 0.0);
+        lamps += uPointLightColors[i] * (left * left * facing);
+    }
     vec4 albedo = iColor * aColor;
-    vec3 lit = albedo.rgb * (ambient + uSunLight * sun);
+    vec3 lit = albedo.rgb * (ambient + uSunLight * sun + lamps);
     vec3 emissive = iEmissive.rgb + aEmissive.rgb;
 #ifdef FOG_PER_PIXEL
     vFromCamera = world.xyz - uCameraPosition;

@@ -217,6 +217,43 @@ TEST_F(AnimatorTest, BobMotionBlendsOutInACrossFadeToAStillState) {
     EXPECT_NEAR(animator->transform().localPosition().y, 0.0f, 1e-4f) << "back to its rest pose";
 }
 
+struct PanelCase {
+    AnimatorMotion motion;
+    float overshoot;
+    float seconds;  // into the state
+    float size;     // times the rest size
+};
+
+// A panel of 0.5 s: opening grows it from nothing, with a swell past its size when asked for;
+// closing is the way back; either holds once its time is up.
+TEST_F(AnimatorTest, PanelMotionsOpenAndCloseAboutTheRestSize) {
+    const PanelCase cases[] = {{AnimatorMotion::Open, 0, 0, 0},
+                               {AnimatorMotion::Open, 0, 0.25f, 0.875f},
+                               {AnimatorMotion::Open, 0, 0.5f, 1},
+                               {AnimatorMotion::Open, 0, 2, 1},
+                               {AnimatorMotion::Open, 1.7f, 0.29f, 1.10f},
+                               {AnimatorMotion::Close, 0, 0, 1},
+                               {AnimatorMotion::Close, 0, 0.25f, 0.875f},
+                               {AnimatorMotion::Close, 0, 0.5f, 0},
+                               {AnimatorMotion::Close, 0, 2, 0},
+                               {AnimatorMotion::Close, 1.7f, 0.21f, 1.10f}};
+    for (const PanelCase& c : cases) {
+        AnimatorState state = State("Panel", 0.5f);
+        state.motion = c.motion;
+        state.amount = c.overshoot;
+        GameObject* panel = Create("Panel");
+        panel->SetActive(false);
+        panel->transform().SetLocalScale({2, 2, 1});  // its rest size
+        auto* animator = panel->AddComponent<Animator>();
+        animator->states = {state};
+        panel->SetActive(true);
+        animator->Advance(c.seconds);
+        EXPECT_NEAR(animator->transform().localScale().x, 2 * c.size, 0.01f)
+            << static_cast<int>(c.motion) << " " << c.overshoot << " at " << c.seconds;
+        EXPECT_NEAR(animator->transform().localScale().z, c.size, 0.01f);
+    }
+}
+
 TEST_F(AnimatorTest, WithoutMotionsItLeavesTheObjectAlone) {
     Animator* animator = AddAnimator({State("Idle"), State("Other")});
     animator->transform().SetLocalPosition({3, 4, 5});

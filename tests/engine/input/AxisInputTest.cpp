@@ -14,7 +14,7 @@ using AxisTest = testing_support::InputTest;
 constexpr double kFrame = 1.0 / 60.0;
 
 TEST_F(AxisTest, KeyAxisRisesAtItsRateAndRawJumps) {
-    input.KeyDown(KeyCode::D);
+    input.KeyDown(KeyCode::L);
     Step(1, kFrame);
     EXPECT_THAT(Input::GetAxis("Horizontal"), FloatNear(3.0f / 60.0f, 1e-5f));
     EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 1.0f);
@@ -55,7 +55,7 @@ TEST_F(AxisTest, AxisRatesFollowRealTimeNotGameTime) {
     Time::SetTimeScale(0);  // the pause screen still answers the keys
     input.KeyDown(KeyCode::D);
     Step(20, kFrame);
-    EXPECT_THAT(Input::GetAxis("Horizontal"), FloatNear(1.0f, 1e-5f));
+    EXPECT_THAT(Input::GetAxis("Roll"), FloatNear(1.0f, 1e-5f));
 }
 
 struct StickCase {
@@ -82,9 +82,9 @@ TEST_F(AxisTest, StickAndKeysTogetherGiveTheLargerDeflection) {
     input.SetStick(StickAxis::LeftX, -0.6f);
     input.KeyDown(KeyCode::D);
     Step(2, kFrame);  // keys at +0.1
-    EXPECT_LT(Input::GetAxis("Horizontal"), -0.4f);
+    EXPECT_LT(Input::GetAxis("Roll"), -0.4f);
     Step(20, kFrame);  // keys at +1
-    EXPECT_EQ(Input::GetAxis("Horizontal"), 1.0f);
+    EXPECT_EQ(Input::GetAxis("Roll"), 1.0f);
 }
 
 TEST_F(AxisTest, MouseAxesReadThisFramesMovement) {

@@ -191,4 +191,23 @@ TEST_F(SdlEventTest, WindowResizeSetsTheScreenAndFocusLossReleasesKeys) {
     EXPECT_FALSE(Input::GetKey(KeyCode::W));
 }
 
+// A pad's motion sensor steers the look where the device has no gyroscope of its own.
+TEST_F(SdlEventTest, AControllersGyroscopeSetsTheRotationRate) {
+    Input::gyro().enabled = true;
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERSENSORUPDATE;
+    e.csensor.sensor = SDL_SENSOR_ACCEL;  // its accelerometer is not the gyroscope
+    e.csensor.data[0] = 9.8f;
+    input.HandleSdlEvent(e);
+    Step();
+    EXPECT_EQ(Input::gyro().rotationRate, Vector3(0, 0, 0));
+    e.csensor.sensor = SDL_SENSOR_GYRO;
+    e.csensor.data[0] = 0.5f;
+    e.csensor.data[1] = -1.0f;
+    e.csensor.data[2] = 0.25f;
+    input.HandleSdlEvent(e);
+    Step();
+    EXPECT_EQ(Input::gyro().rotationRateUnbiased, Vector3(0.5f, -1.0f, 0.25f));
+}
+
 }  // namespace

@@ -283,4 +283,23 @@ TEST_F(ImageEffectsTest, EffectsOnAnotherCameraDoNotTouchThisOne) {
     EXPECT_NEAR(rightSide.r, rightSide.g, 2) << testing::PrintToString(rightSide);
 }
 
+// The stereo pair: two cameras side by side, each drawing through effects of its own into its
+// half, neither spilling into the other's.
+TEST_F(ImageEffectsTest, TwoCamerasSideBySideEachKeepTheirOwnEffects) {
+    AddColourBars();
+    camera->rect = {0, 0, 0.5f, 1};
+    Add<ColorCorrection>()->saturation = 0;
+    Camera* right = AddCamera(CameraClearFlags::SolidColor, Color{0.1f, 0.1f, 0.1f, 1});
+    right->rect = {0.5f, 0, 0.5f, 1};
+    right->gameObject().AddComponent<ColorCorrection>()->saturation = 1.5f;
+    RgbImage image = DrawFrame();
+    EXPECT_EQ(renderer.lastFrame().cameras, 2);
+    EXPECT_EQ(renderer.lastFrame().postPasses, 2) << "one last pass for each eye";
+    Rgb left = image.At(kWidth / 4, kHeight / 2), rightSide = image.At(kWidth * 3 / 4, kHeight / 2);
+    EXPECT_NEAR(left.r, left.g, 2) << "grey: " << testing::PrintToString(left);
+    EXPECT_GT(left.g, 60) << testing::PrintToString(left);
+    EXPECT_GT(rightSide.g, rightSide.r + 150) << "green, stronger: "
+                                               << testing::PrintToString(rightSide);
+}
+
 }  // namespace

@@ -11,7 +11,8 @@ using namespace audio_testing;
 
 namespace {
 
-const std::vector<std::string> kLoops = {"engine_hum", "music_menu", "music_gameplay"};
+const std::vector<std::string> kLoops = {"engine_hum", "drone_hum", "music_menu",
+                                         "music_gameplay"};
 
 bool IsLoop(const std::string& name) {
     return std::find(kLoops.begin(), kLoops.end(), name) != kLoops.end();
@@ -27,7 +28,7 @@ double Rms(const std::vector<float>& samples) {
 TEST(ClipNamesTest, TheLibraryHoldsEveryClipTheGameAsksFor) {
     EXPECT_THAT(
         ClipLibrary::BuiltInNames(),
-        testing::ElementsAre("engine_hum", "star", "diamond", "hit", "crash", "bounds_reset",
+        testing::ElementsAre("engine_hum", "drone_hum", "star", "diamond", "hit", "crash", "bounds_reset",
                              "low_fuel", "level_fail", "revive", "button_click", "unlock", "locked",
                              "start", "music_menu", "music_gameplay"));
     for (const std::string& name : ClipLibrary::BuiltInNames()) {
