@@ -32,6 +32,7 @@ void Runtime::Assemble() {
     RegisterAllTypes(engine_->types());
     OpenStore();
     OpenPlatform();
+    Skylark::LoadOptions(*engine_);
     input_ = std::make_unique<engine::InputSystem>();
     engine_->AddModule(*input_);
     // Pointer routing reads the input of the frame, so it comes after the input module.

@@ -347,6 +347,17 @@ void Runtime::DefineDeviceCommands() {
                               [](const ScriptCommand& c) {
                                   return CheckWholeNumbers(c, {0, 1});
                               }});
+    // "controller connect NAME" and "controller disconnect NAME": a pad plugged in, pulled out.
+    script_.Define("controller", {2, 2,
+                                  [&input](const ScriptCommand& c) {
+                                      if (ScriptWord(c, 0) == "connect")
+                                          input.ControllerConnected(ScriptWord(c, 1));
+                                      else
+                                          input.ControllerDisconnected(ScriptWord(c, 1));
+                                  },
+                                  [](const ScriptCommand& c) {
+                                      return CheckChoice(c, {"connect", "disconnect"});
+                                  }});
     script_.Define("alert", {1, 1,
                              [](const ScriptCommand& c) {
                                  if (!engine::Platform::Current().alert().Press())

@@ -7,7 +7,9 @@
 
 #include "game/Game.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/DisplaySettings.h"
 #include "engine/render/backend/GlRenderer.h"
 #include "engine/render/backend/ProgramCache.h"
 #include "engine/render/backend/UiRenderer.h"
@@ -24,8 +26,8 @@ namespace app {
 namespace {
 
 constexpr double kScreenshotFrameSeconds = 1.0 / 60.0;
-// Without vsync (a driver that refuses it, or the offscreen one) frames are paced to this.
-constexpr double kFramePeriod = 1.0 / 60.0;
+// The refresh rate of a display that does not say.
+constexpr int kUsualRefreshRate = 60;
 
 // Controllers and motion sensors, where the machine has them.
 class InputDevices {
@@ -77,10 +79,69 @@ void DescribeShaderPrograms(const std::filesystem::path& folder) {
                       folder.string() + ", " + std::to_string(counts.compiled) + " compiled");
 }
 
+// The effects asked for: the command line's, else the options'.
+std::string EffectsWanted(const std::string& commandLine) {
+    if (!commandLine.empty()) return commandLine;
+    switch (engine::DisplaySettings::Current().effects) {
+        case engine::EffectsChoice::Full:
+            return "full";
+        case engine::EffectsChoice::Light:
+            return "light";
+        case engine::EffectsChoice::Auto:
+            break;
+    }
+    return "auto";
+}
+
+int RefreshRate(const Window& window) {
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window.sdlWindow());
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0)
+        return kUsualRefreshRate;
+    return mode.refresh_rate;
+}
+
+// The options that a running window takes up between frames: fullscreen, vsync and the frame
+// rate it is paced to (the frame cap; the display's refresh for none). Vsync holds a window to
+// the display's refresh by itself, so frames are paced only when it is off or refused, or when
+// the cap is under the refresh.
+class DisplayOptions {
+public:
+    explicit DisplayOptions(Window& window) : window_(window), refresh_(RefreshRate(window)) {
+        applied_ = engine::DisplaySettings::Current();
+        applied_.fullscreen = window.fullscreen();
+    }
+
+    void TakeUp() {
+        const engine::DisplaySettings& wanted = engine::DisplaySettings::Current();
+        if (wanted.fullscreen != applied_.fullscreen) {
+            window_.SetFullscreen(wanted.fullscreen);
+            refresh_ = RefreshRate(window_);
+        }
+        if (wanted.vsync != applied_.vsync) window_.SetVsync(wanted.vsync);
+        applied_ = wanted;
+    }
+
+    // Seconds between frames the pacer keeps to, or 0 to leave it to vsync.
+    double FramePeriod() const {
+        int cap = engine::Application::targetFrameRate();
+        int rate = cap > 0 ? cap : refresh_;
+        if (window_.vsync() && rate >= refresh_ - 1) return 0;
+        return 1.0 / rate;
+    }
+
+private:
+    Window& window_;
+    engine::DisplaySettings applied_;
+    int refresh_;
+};
+
 }  // namespace
 
 engine::EffectsQuality ChooseEffectsQuality(const std::string& effects, bool softwareRenderer,
                                             bool takingScreenshot) {
+    if (effects.empty())
+        return ChooseEffectsQuality(EffectsWanted(effects), softwareRenderer, takingScreenshot);
     if (effects == "full") return engine::EffectsQuality::Full;
     if (effects == "light") return engine::EffectsQuality::Light;
     // A screenshot is not drawn against the clock: it always shows every effect.
@@ -92,15 +153,16 @@ int RunWindowed(Runtime& runtime, const WindowedOptions& options) {
     bool takingScreenshot = !options.screenshot.empty();
     Window::UseOffscreenVideoWhenNoDisplay();
     // Full effects on a software renderer need every thread it has; screenshots are not timed.
-    bool lightFrames = options.effects != "full" && !takingScreenshot;
+    bool lightFrames = EffectsWanted(options.effects) != "full" && !takingScreenshot;
     bool oneDrawingThread = lightFrames && Window::KeepSoftwareRendererToOneThread();
     bool noLinearPath = lightFrames && Window::LeaveOutSoftwareRendererLinearPath();
     WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
-    windowOptions.fullscreen = options.fullscreen;
+    windowOptions.fullscreen =
+        options.fullscreen || (engine::DisplaySettings::Current().fullscreen && !takingScreenshot);
     windowOptions.hidden = takingScreenshot;
-    windowOptions.vsync = !takingScreenshot;
+    windowOptions.vsync = !takingScreenshot && engine::DisplaySettings::Current().vsync;
     std::string error;
     std::unique_ptr<Window> window = Window::Open(windowOptions, error);
     if (!window) {
@@ -145,12 +207,14 @@ int RunWindowed(Runtime& runtime, const WindowedOptions& options) {
         std::fprintf(stderr, "skylark: %s\n", e.what());
         exitCode = 1;
     }
-    FramePacer pacer(std::chrono::duration_cast<FramePacer::Clock::duration>(
-        std::chrono::duration<double>(kFramePeriod)));
+    DisplayOptions display(*window);
+    double pacedPeriod = 0;
+    FramePacer pacer(FramePacer::Clock::duration(0));
     auto last = std::chrono::steady_clock::now();
     while (exitCode == 0 && !window->closeRequested() && !engine.quitRequested()) {
         window->PumpEvents([&](const SDL_Event& event) {
-            if (IsFullscreenKey(event)) window->ToggleFullscreen();
+            if (IsFullscreenKey(event))
+                engine::DisplaySettings::Current().fullscreen = !window->fullscreen();
             input.HandleSdlEvent(event);
         });
         double seconds = kScreenshotFrameSeconds;
@@ -170,9 +234,19 @@ int RunWindowed(Runtime& runtime, const WindowedOptions& options) {
             break;
         }
         window->SwapBuffers();
+        if (takingScreenshot) continue;
+        // The options the player changed in this frame, for the next one.
+        display.TakeUp();
+        renderer.SetEffectsQuality(
+            ChooseEffectsQuality(options.effects, renderer.softwareRenderer(), false));
         // A frame that came in early waits for its turn instead of spinning a core.
-        if (!window->vsync() && !takingScreenshot)
-            std::this_thread::sleep_until(pacer.NextDue(FramePacer::Clock::now()));
+        double period = display.FramePeriod();
+        if (period != pacedPeriod) {
+            pacedPeriod = period;
+            pacer = FramePacer(std::chrono::duration_cast<FramePacer::Clock::duration>(
+                std::chrono::duration<double>(period)));
+        }
+        if (period > 0) std::this_thread::sleep_until(pacer.NextDue(FramePacer::Clock::now()));
     }
     engine.RemoveModule(interface);
     engine.RemoveModule(renderer);

@@ -19,11 +19,13 @@ struct WindowedOptions {
     // Quit after this many seconds (0: run until the window closes).
     double seconds = 0;
     // "full", "light" (no bloom), or "auto": light for a live window on a software renderer,
-    // where the bloom would cost as much as the rest of the frame; full everywhere else.
-    std::string effects = "auto";
+    // where the bloom would cost as much as the rest of the frame; full everywhere else. Empty:
+    // the player's options say, and may change it while the game runs.
+    std::string effects;
 };
 
 // The effects quality "auto" picks; unknown names are refused by the command line.
+// An empty name is the options' choice (engine::DisplaySettings).
 engine::EffectsQuality ChooseEffectsQuality(const std::string& effects, bool softwareRenderer,
                                             bool takingScreenshot);
 

@@ -1,10 +1,13 @@
 #include "game/Game.h"
 
 #include "game/core/GameType.h"
+#include "game/core/MainManager.h"
 #include "game/level/PauseController.h"
+#include "game/options/Options.h"
 #include "game/services/TarnLoadingManager.h"
 #include "game/tools/DemoPilot.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -23,6 +26,13 @@ std::vector<GameTypeEntry>& GameTypes() {
 
 void AddGameType(GameTypeEntry entry) {
     GameTypes().push_back(std::move(entry));
+}
+
+void LoadOptions(engine::Engine& engine) {
+    Options::Load();
+    engine.scenes().AddLoadedListener([](engine::Scene&) {
+        if (auto* hub = engine::FindObjectOfType<MainManager>()) hub->DoLocalization();
+    });
 }
 
 void RegisterGameTypes(engine::TypeRegistry& types) {

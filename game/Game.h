@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace engine {
+class Engine;
 class TypeRegistry;
 }
 
@@ -28,6 +29,11 @@ public:
 private:
     std::vector<engine::Ref<DemoPilot>> pilots_;
 };
+
+// The player's options, read from the store and put in force: call once the store and the
+// platform are installed and before the first scene loads. From then on the hub takes up the
+// language the player chose at every scene load.
+void LoadOptions(engine::Engine& engine);
 
 // Once the first scene is loaded: a startup scene leaves its logo out and goes straight to the
 // consent and the next scene.

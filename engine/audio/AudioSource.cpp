@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/audio/AudioListener.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/synth/ClipLibrary.h"
 #include "engine/core/GameObject.h"
@@ -48,6 +50,7 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& type) {
         .Field("pitch", &AudioSource::pitch_)
         .Field("loop", &AudioSource::loop_)
         .Field("playOnAwake", &AudioSource::playOnAwake_)
+        .EnumField("group", &AudioSource::group_, {{"Effects", "Music"}})
         .Method("Play", &AudioSource::Play)
         .Method("Pause", &AudioSource::Pause)
         .Method("UnPause", &AudioSource::UnPause)
@@ -193,11 +196,12 @@ VoiceState AudioSource::MainState() const {
 }
 
 VoiceSettings AudioSource::MainSettings() const {
-    return {ClampVolume(volume_), ClampPitch(pitch_), loop_};
+    return {ClampVolume(volume_) * AudioListener::groupVolume(group_), ClampPitch(pitch_), loop_};
 }
 
 VoiceSettings AudioSource::OneShotSettings(float volumeScale) const {
-    return {ClampVolume(volume_ * volumeScale), ClampPitch(pitch_), false};
+    return {ClampVolume(volume_ * volumeScale) * AudioListener::groupVolume(group_),
+            ClampPitch(pitch_), false};
 }
 
 void AudioSource::ApplySettings() {

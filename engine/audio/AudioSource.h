@@ -10,8 +10,10 @@
 // as playing) and nothing advances.
 //
 // Scene fields: clip (a clip name, see ClipLibrary), volume (0..1), pitch (0..3, 1 normal; 2
-// plays twice as fast, an octave up), loop, playOnAwake (plays each time it is enabled).
+// plays twice as fast, an octave up), loop, playOnAwake (plays each time it is enabled), group
+// ("Effects" or "Music": which of the player's volumes scales it).
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/backend/AudioBackend.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
@@ -45,6 +47,8 @@ public:
     bool loop() const { return loop_; }
     void SetLoop(bool loop);
     bool playOnAwake() const { return playOnAwake_; }
+    AudioGroup group() const { return group_; }
+    void SetGroup(AudioGroup group) { group_ = group; }
     void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
 
     // --- Playback (Play, Pause, UnPause, Stop and PlayOneShot are bindable by name) ---
@@ -95,6 +99,7 @@ private:
     float pitch_ = 1;
     bool loop_ = false;
     bool playOnAwake_ = true;
+    AudioGroup group_ = AudioGroup::Effects;
 
     VoiceState state_ = VoiceState::Stopped;  // as last asked, for when no system keeps it
     VoiceId voice_ = 0;                       // the main clip's voice

@@ -183,6 +183,12 @@ const std::vector<Touch>& Input::touches() {
 const std::vector<PointerEvent>& Input::pointerEvents() {
     return CurrentState().pointerEvents;
 }
+int Input::controllerCount() {
+    return CurrentState().controllerCount;
+}
+const std::vector<ControllerChange>& Input::controllerChanges() {
+    return CurrentState().controllerChanges;
+}
 Vector3 Input::acceleration() {
     return CurrentState().acceleration;
 }

@@ -10,6 +10,7 @@
 #include "engine/input/KeyCode.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +44,12 @@ struct PointerEvent {
     Kind kind = Kind::Down;
     int pointerId = 0;
     Vector2 position{0, 0};
+};
+
+// A game controller plugged in or pulled out, with the name its driver gives it.
+struct ControllerChange {
+    bool connected = true;
+    std::string name;
 };
 
 class Input {
@@ -83,6 +90,10 @@ class Input {
     // In units of gravity; a device lying still on its back reads (0, 0, -1), held upright
     // (0, -1, 0).
     static Vector3 acceleration();
+
+    // Game controllers connected now, and those plugged in or pulled out this frame.
+    static int controllerCount();
+    static const std::vector<ControllerChange>& controllerChanges();
     static Gyroscope& gyro();
 };
 

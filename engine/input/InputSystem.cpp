@@ -13,7 +13,18 @@ enum TouchKind { kTouchDown, kTouchMove, kTouchUp };
 }  // namespace
 
 struct InputSystem::RawEvent {
-    enum class Kind { Key, MouseButton, MouseMove, MouseTo, Scroll, Touch, Accel, Gyro, Stick };
+    enum class Kind {
+        Key,
+        MouseButton,
+        MouseMove,
+        MouseTo,
+        Scroll,
+        Touch,
+        Accel,
+        Gyro,
+        Stick,
+        Controller
+    };
     Kind kind = Kind::Key;
     KeyCode key = KeyCode::None;
     bool down = false;
@@ -21,6 +32,7 @@ struct InputSystem::RawEvent {
     int touchKind = kTouchDown;
     Vector3 value{0, 0, 0};
     StickAxis stick = StickAxis::None;
+    std::string name;  // a controller's
 };
 
 InputSystem::InputSystem() : previous_(current) {
@@ -59,6 +71,7 @@ void InputSystem::BeginFrame() {
     state_.mouseDelta = {0, 0};
     state_.scrollNotches = 0;
     state_.pointerEvents.clear();
+    state_.controllerChanges.clear();
     std::erase_if(state_.touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     });
@@ -98,6 +111,9 @@ void InputSystem::Apply(const RawEvent& event) {
         case RawEvent::Kind::Gyro:
             gyroRate_ = event.value;
             break;
+        case RawEvent::Kind::Controller:
+            ApplyController(event.down, event.name);
+            break;
         case RawEvent::Kind::Stick:
             if (event.stick != StickAxis::None)
                 state_.sticks[static_cast<int>(event.stick) - 1] =
@@ -112,6 +128,18 @@ void InputSystem::ApplyKey(KeyCode key, bool down) {
     if (state_.held[index] == down) return;  // repeats and releases of keys not held
     state_.held[index] = down;
     (down ? state_.down : state_.up)[index] = true;
+}
+
+void InputSystem::ApplyController(bool connected, const std::string& name) {
+    state_.controllerChanges.push_back({connected, name});
+    if (connected) {
+        ++state_.controllerCount;
+        return;
+    }
+    state_.controllerCount = std::max(state_.controllerCount - 1, 0);
+    state_.sticks.fill(0);
+    for (int key = static_cast<int>(KeyCode::PadA); key < kKeyCodeCount; ++key)
+        ApplyKey(static_cast<KeyCode>(key), false);
 }
 
 void InputSystem::ApplyMouseButton(int button, bool down) {
@@ -237,6 +265,13 @@ void InputSystem::SetGyro(const Vector3& rotationRate) {
 }
 void InputSystem::SetStick(StickAxis axis, float value) {
     Queue({.kind = RawEvent::Kind::Stick, .value = {value, 0, 0}, .stick = axis});
+}
+
+void InputSystem::ControllerConnected(std::string name) {
+    Queue({.kind = RawEvent::Kind::Controller, .down = true, .name = std::move(name)});
+}
+void InputSystem::ControllerDisconnected(std::string name) {
+    Queue({.kind = RawEvent::Kind::Controller, .down = false, .name = std::move(name)});
 }
 
 void InputSystem::SetScreenSize(int width, int height) {

@@ -42,6 +42,8 @@ class InputSystem : public EngineModule {
         Gyroscope gyro;
         std::array<float, kStickAxisCount> sticks{};  // -1..1, up and right positive
         std::vector<float> keyAxes;                   // smoothed, one per EngineAxes() entry
+        int controllerCount = 0;
+        std::vector<ControllerChange> controllerChanges;  // this frame's
         int screenWidth = 1280;
         int screenHeight = 720;
         int64_t polledFrame = -1;  // the frame whose input this is
@@ -92,6 +94,10 @@ class InputSystem : public EngineModule {
     void SetGyro(const Vector3& rotationRate);
     // -1..1, up and right positive, before the dead zone.
     void SetStick(StickAxis axis, float value);
+    // A controller plugged in or pulled out (SDL's device events; the input script's
+    // `controller`). Pulling one out releases its buttons and centres its sticks.
+    void ControllerConnected(std::string name);
+    void ControllerDisconnected(std::string name);
     // Applied at once, so that layout before the first frame sees the real size.
     void SetScreenSize(int width, int height);
     // A press the interface used: for the rest of this frame the key reads as not gone down
@@ -115,6 +121,7 @@ class InputSystem : public EngineModule {
     void Apply(const RawEvent& event);
     void ApplyKey(KeyCode key, bool down);
     void ApplyMouseButton(int button, bool down);
+    void ApplyController(bool connected, const std::string& name);
     void ApplyTouch(int kind, int id, Vector2 position);
     void MoveMouse(Vector2 position, Vector2 delta);
     void UpdateKeyAxes(float seconds);

@@ -4,6 +4,7 @@
 #include "engine/platform/SystemLanguage.h"
 
 #include <functional>
+#include <optional>
 
 namespace engine {
 
@@ -20,8 +21,13 @@ class DeviceInfo {
     static DeviceInfo FromSettings(const PlatformSettings& settings,
                                    const Environment& environment = SystemEnvironment);
 
-    SystemLanguage systemLanguage() const { return language_; }
-    const char* systemLanguageName() const { return SystemLanguageName(language_); }
+    // The language the game speaks: the player's choice when one is set, else the device's.
+    SystemLanguage systemLanguage() const { return chosen_.value_or(language_); }
+    const char* systemLanguageName() const { return SystemLanguageName(systemLanguage()); }
+    // The device's own, whatever the player chose.
+    SystemLanguage deviceLanguage() const { return language_; }
+    // The player's choice of language, over the device's; nothing goes back to the device's.
+    void ChooseLanguage(std::optional<SystemLanguage> language) { chosen_ = language; }
 
     // The locale name that decides the language of messages: the first of LC_ALL,
     // LC_MESSAGES and LANG that is set and not empty, else "" (English).
@@ -30,6 +36,7 @@ class DeviceInfo {
 
   private:
     SystemLanguage language_;
+    std::optional<SystemLanguage> chosen_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "game/core/GameType.h"
 #include "game/level/ParticleScaler.h"
+#include "game/options/Options.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -16,7 +17,6 @@
 namespace Skylark {
 
 namespace {
-constexpr int kFramesPerSecond = 60;
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object) object->SetActive(active);
@@ -51,7 +51,8 @@ void Collectible::OnEnable() {
 }
 
 void Collectible::Start() {
-    engine::Application::SetTargetFrameRate(kFramesPerSecond);
+    // The player's frame cap, 60 frames a second unless they chose another.
+    engine::Application::SetTargetFrameRate(Options::TargetFrameRate());
 }
 
 void Collectible::Update() {

@@ -138,7 +138,8 @@ protected:
         // Time stands still only under a screen that says why and offers a way on. A screen on
         // its way in or out has nothing to press for a moment; a player left waiting for longer
         // than any of them is stuck.
-        bool holdingScreen = failMenu || pausePanel || endPopup || Shown("ControlsPanel/Panel");
+        bool holdingScreen = failMenu || pausePanel || endPopup || Shown("ControlsPanel/Panel") ||
+                             Shown("DesktopOverlays/OptionsPanel/Panel");
         bool stuck = engine().clock().timeScale() == 0 &&
                      !engine::Platform::Current().alert().IsOpen() &&
                      (!holdingScreen || Pressable().empty());

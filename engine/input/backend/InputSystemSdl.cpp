@@ -269,6 +269,8 @@ void InputSystem::HandleSdlDevice(const SDL_Event& event) {
             SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which);
             if (!controller) return;
             devices_->controllers.push_back(controller);
+            const char* name = SDL_GameControllerName(controller);
+            ControllerConnected(name ? name : "Controller");
             // A phone's own gyroscope comes first; otherwise the first pad that has one steers
             // the look.
             if (!devices_->gyroscope && !devices_->gyroController &&
@@ -285,11 +287,10 @@ void InputSystem::HandleSdlDevice(const SDL_Event& event) {
                 devices_->gyroController = nullptr;
                 SetGyro({0, 0, 0});
             }
+            const char* name = SDL_GameControllerName(gone);
+            // Releases its buttons and centres its sticks.
+            ControllerDisconnected(name ? name : "Controller");
             SDL_GameControllerClose(gone);
-            for (int axis = 1; axis <= kStickAxisCount; ++axis)
-                SetStick(static_cast<StickAxis>(axis), 0);
-            for (int key = static_cast<int>(KeyCode::PadA); key < kKeyCodeCount; ++key)
-                KeyUp(static_cast<KeyCode>(key));
             return;
         }
         case SDL_CONTROLLERSENSORUPDATE:

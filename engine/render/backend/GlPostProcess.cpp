@@ -98,7 +98,7 @@ bool PostProcess::BuildComposite(int variant, std::string& error) {
 Viewport PostProcess::BeginScene(const Viewport& viewport, bool keepBelow) {
     Resize(viewport.width, viewport.height);
     if (keepBelow) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.framebuffer);
         glBlitFramebuffer(viewport.x, viewport.y, viewport.x + viewport.width,
                           viewport.y + viewport.height, 0, 0, viewport.width, viewport.height,
@@ -273,7 +273,7 @@ void PostProcess::Composite(const Viewport& viewport, const ImageEffects& effect
         }
     if (variant < 0) return;
     const CompositeProgram& program = composites_[variant];
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_);
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     glUseProgram(program.id);
     if (glow) {

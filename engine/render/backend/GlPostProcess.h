@@ -45,6 +45,10 @@ public:
     bool Initialize(std::string& error);
     bool holdsBloomPrograms() const { return programs_.brightPass != 0; }
 
+    // The framebuffer the effects write their result into, and read what lies below from:
+    // the window's (0), or the scaled screen's picture.
+    void SetScreen(unsigned framebuffer) { screen_ = framebuffer; }
+
     // Binds the picture the camera draws into, sized to `viewport`; with `keepBelow` it starts
     // as what the screen shows there (for cameras that clear only depth, or nothing). Returns
     // the picture's own viewport.
@@ -98,6 +102,7 @@ private:
     std::array<CompositeProgram, 4> composites_{};
     std::array<bool, 4> compositeFailed_{};
     unsigned emptyVertexArray_ = 0;
+    unsigned screen_ = 0;
     Target scene_;
     unsigned sceneDepth_ = 0;
     // Per blur level: the blurred glow, and a second picture for the blur's first direction

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Bloom.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DisplaySettings.h"
 #include "engine/render/ColorCorrection.h"
 #include "engine/render/NoiseAndScratches.h"
 #include "engine/render/PointLight.h"
@@ -12,6 +13,7 @@
 #include "engine/render/backend/GlEffectPass.h"
 #include "engine/render/backend/GlMeshPass.h"
 #include "engine/render/backend/GlPostProcess.h"
+#include "engine/render/backend/GlScaledScreen.h"
 #include "engine/render/backend/GlShaders.h"
 #include "engine/render/backend/HeapUpkeep.h"
 
@@ -153,6 +155,8 @@ struct GlRenderer::Gl {
     gl::MeshPass meshes;
     gl::EffectPass effects;
     gl::PostProcess post;
+    gl::ScaledScreen scaled;
+    gl::ScreenTarget screen;  // where this frame's scene goes
     GLuint skyProgram = 0;
     GLuint emptyVertexArray = 0;
     SkyUniforms sky{};
@@ -271,7 +275,17 @@ void GlRenderer::Render() {
         for (size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j)
             std::swap(cameras[j], cameras[j - 1]);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The render scale: the scene into a smaller picture, stretched over the window at the end.
+    gl::ScreenTarget screen =
+        gl_->scaled.Begin(width_, height_, DisplaySettings::Current().renderScalePercent);
+    if (screen.framebuffer != gl_->screen.framebuffer || screen.width != gl_->screen.width ||
+        screen.height != gl_->screen.height)
+        gl_->screenDepth.Forget();
+    gl_->screen = screen;
+    stats_.sceneWidth = screen.width;
+    stats_.sceneHeight = screen.height;
+    gl_->post.SetScreen(screen.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
     if (cameras.empty()) {
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 1);
@@ -280,6 +294,7 @@ void GlRenderer::Render() {
     gl_->effectsThisFrame = false;
     for (const Camera* camera : cameras)
         DrawCamera(*camera);
+    gl_->scaled.Present(width_, height_);
     ReleaseIdlePictures();
     // From the first frame on, which follows a scene's loading and the most compiling.
     if (gl_->frame % kFramesBetweenHeapChecks == 1) gl_->heap.Check();
@@ -296,7 +311,7 @@ void GlRenderer::WaitForLastFrame() {
 }
 
 void GlRenderer::DrawCamera(const Camera& camera) {
-    gl::Viewport viewport = ViewportOf(camera, width_, height_);
+    gl::Viewport viewport = ViewportOf(camera, gl_->screen.width, gl_->screen.height);
     if (viewport.width <= 0 || viewport.height <= 0) return;
     ++stats_.cameras;
 
@@ -322,8 +337,8 @@ void GlRenderer::StartDrawing(const Camera& camera, const gl::Viewport& target, 
         Clear(camera, target, true, settings_.skyHorizonColor);
         return;
     }
-    bool wholeScreen =
-        target.x == 0 && target.y == 0 && target.width == width_ && target.height == height_;
+    bool wholeScreen = target.x == 0 && target.y == 0 && target.width == gl_->screen.width &&
+                       target.height == gl_->screen.height;
     gl::DepthSlices::Step step = gl_->screenDepth.Begin(StartsDepthAfresh(camera), wholeScreen);
     SetDepthRange(step.nearDepth, step.farDepth);
     Clear(camera, target, step.clear, settings_.skyHorizonColor);

@@ -61,6 +61,8 @@ struct RenderStats {
     int shapes = 0;        // mesh renderers drawn
     int meshVertices = 0;  // of the mesh renderers drawn
     int postPasses = 0;    // full-screen passes of the image effects
+    // The size the scene was drawn at: the framebuffer's, or less at a render scale under 100 %.
+    int sceneWidth = 0, sceneHeight = 0;
 };
 
 class GlRenderer : public EngineModule {

@@ -3,6 +3,8 @@
 
 #include "tests/game/level/LevelFixture.h"
 
+#include "game/options/Options.h"
+
 #include "engine/platform/Platform.h"
 
 #include <gmock/gmock.h>
@@ -104,6 +106,31 @@ TEST_F(GameProgressTrackerLeaderboardTest, SignedOutPlayersAreToldInTheirLanguag
         Step(2);
         EXPECT_EQ(log.Count("Games service sign-in: "), signIns) << c.language;
     }
+}
+
+// The language picked in the options speaks over the device's: in the notice at once, and in
+// the hub's language from the next scene load.
+TEST_F(GameProgressTrackerLeaderboardTest, TheLanguageChosenInTheOptionsSpeaksInTheNotice) {
+    PlayLevel({"signed_in=false", "sign_in_result=false", "language=English"});
+    Options::Set(Option::Language, static_cast<int>(LanguageChoice::Turkish));
+    EXPECT_EQ(hub()->strLang, "English") << "until the next scene load";
+    tracker()->ShowLeaderboard();
+    ASSERT_TRUE(platform().alert().IsOpen());
+    EXPECT_EQ(platform().alert().openAlert()->title, "Game Center hatası");
+    platform().alert().Press();
+    LoadLevel("Level1");
+    EXPECT_EQ(hub()->strLang, "Turkish");
+    EXPECT_FALSE(hub()->bForJapan);
+    Options::Set(Option::Language, static_cast<int>(LanguageChoice::Japanese));
+    LoadLevel("Level1");
+    EXPECT_EQ(hub()->strLang, "Japanese");
+    EXPECT_TRUE(hub()->bForJapan);
+    tracker()->ShowLeaderboard();
+    EXPECT_EQ(platform().alert().openAlert()->message, "プレーヤーがサインインしていません");
+    platform().alert().Press();
+    Options::Set(Option::Language, static_cast<int>(LanguageChoice::Automatic));
+    LoadLevel("Level1");
+    EXPECT_EQ(hub()->strLang, "English");
 }
 
 TEST_F(GameProgressTrackerLeaderboardTest, SignedInPlayersSeeTheLeaderboardWithoutANotice) {

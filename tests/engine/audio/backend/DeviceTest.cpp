@@ -68,6 +68,10 @@ struct MixCase {
     float listener;
     double rmsShare;  // of the tone at full volume
     double hz;
+    // The player's volumes, and the group of the source.
+    float music = 1;
+    float effects = 1;
+    AudioGroup group = AudioGroup::Effects;
 };
 
 class DeviceMixTest : public DeviceTest, public testing::WithParamInterface<MixCase> {};
@@ -75,7 +79,10 @@ class DeviceMixTest : public DeviceTest, public testing::WithParamInterface<MixC
 TEST_P(DeviceMixTest, TheDevicePlaysAtTheVolumeAndPitchSet) {
     const MixCase& c = GetParam();
     AudioListener::SetVolume(c.listener);
+    AudioListener::SetGroupVolume(AudioGroup::Music, c.music);
+    AudioListener::SetGroupVolume(AudioGroup::Effects, c.effects);
     AudioSource* source = Source("tone", true);
+    source->SetGroup(c.group);
     source->SetVolume(c.volume);
     source->SetPitch(c.pitch);
     source->Play();
@@ -91,7 +98,14 @@ INSTANTIATE_TEST_SUITE_P(
                     MixCase{"PitchTwoDoublesTheFrequency", 1, 2, 1, 1, 2 * kToneHz},
                     MixCase{"PitchHalfHalvesIt", 1, 0.5f, 1, 1, kToneHz / 2},
                     MixCase{"TheListenerScalesEverything", 1, 1, 0.5f, 0.5, kToneHz},
-                    MixCase{"BothVolumesMultiply", 0.5f, 1, 0.5f, 0.25, kToneHz}),
+                    MixCase{"BothVolumesMultiply", 0.5f, 1, 0.5f, 0.25, kToneHz},
+                    MixCase{"TheEffectsVolumeScalesAnEffect", 1, 1, 1, 0.5, kToneHz, 1, 0.5f},
+                    MixCase{"TheMusicVolumeScalesMusic", 1, 1, 1, 0.25, kToneHz, 0.25f, 1,
+                            AudioGroup::Music},
+                    MixCase{"TheEffectsVolumeLeavesMusicAlone", 1, 1, 1, 1, kToneHz, 1, 0,
+                            AudioGroup::Music},
+                    MixCase{"AllThreeMultiply", 0.5f, 1, 0.5f, 0.125, kToneHz, 0.5f, 1,
+                            AudioGroup::Music}),
     [](const testing::TestParamInfo<MixCase>& info) { return info.param.name; });
 
 TEST_F(DeviceTest, ChangesWhilePlayingReachTheDevice) {
@@ -104,6 +118,11 @@ TEST_F(DeviceTest, ChangesWhilePlayingReachTheDevice) {
     EXPECT_LT(ListenFor(0.2).rms, 1e-4) << "muted";
     AudioListener::SetVolume(1);
     EXPECT_NEAR(ListenFor(0.2).rms, before * 0.5, before * 0.03);
+    // The player's effects volume, moved while the sound plays (a slider being dragged), is
+    // heard from the next frame.
+    AudioListener::SetGroupVolume(AudioGroup::Effects, 0.5f);
+    Step();
+    EXPECT_NEAR(ListenFor(0.2).rms, before * 0.25, before * 0.03);
 }
 
 TEST_F(DeviceTest, PauseHoldsTheOffsetAndUnPauseGoesOnFromIt) {

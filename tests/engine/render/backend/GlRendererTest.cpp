@@ -3,6 +3,8 @@
 #include "tests/engine/render/RenderFixture.h"
 
 #include "engine/core/World.h"
+#include "engine/render/ColorCorrection.h"
+#include "engine/render/DisplaySettings.h"
 #include "engine/render/art/Mesh.h"
 #include "engine/render/backend/GlMeshPass.h"
 
@@ -27,6 +29,49 @@ TEST_F(RenderTest, DrawsARedBoxOverTheClearColour) {
         EXPECT_EQ(image.At(x, y), kBluePixel) << x << ", " << y;
     EXPECT_EQ(renderer.lastFrame().cameras, 1);
     EXPECT_EQ(renderer.lastFrame().drawCalls, 1);
+}
+
+// At a render scale under 100 % the scene is drawn into a smaller picture and stretched over the
+// whole window; with effects on, their picture is the smaller one too.
+TEST_F(RenderTest, TheRenderScaleDrawsTheSceneSmallerAndStretchesItOverTheWindow) {
+    Camera* camera = AddCamera();
+    AddShape(MeshShape::Box);
+    struct Scale {
+        int percent;
+        int width, height;
+    };
+    for (auto [percent, width, height] : {Scale{50, 160, 120}, Scale{75, 240, 180},
+                                          Scale{100, kWidth, kHeight}, Scale{50, 160, 120}}) {
+        SCOPED_TRACE(percent);
+        DisplaySettings::Current().renderScalePercent = percent;
+        RgbImage image = DrawFrame();
+        EXPECT_EQ(renderer.lastFrame().sceneWidth, width);
+        EXPECT_EQ(renderer.lastFrame().sceneHeight, height);
+        ASSERT_EQ(image.width, kWidth);
+        EXPECT_TRUE(IsReddish(Centre(image)));
+        for (auto [x, y] :
+             {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}})
+            EXPECT_EQ(image.At(x, y), kBluePixel) << x << ", " << y;
+    }
+    // The box's edge is as far out at half the scale as at the full one, within a stretched
+    // pixel.
+    auto edge = [this](int percent) {
+        DisplaySettings::Current().renderScalePercent = percent;
+        RgbImage image = DrawFrame();
+        int x = kWidth / 2;
+        while (x < kWidth && IsReddish(image.At(x, kHeight / 2)))
+            ++x;
+        return x;
+    };
+    EXPECT_NEAR(edge(50), edge(100), 2);
+    camera->gameObject().AddComponent<ColorCorrection>()->saturation = 0;
+    DisplaySettings::Current().renderScalePercent = 50;
+    RgbImage image = DrawFrame();
+    EXPECT_EQ(renderer.lastFrame().sceneWidth, 160);
+    EXPECT_EQ(renderer.lastFrame().postPasses, 1);
+    Rgb corner = image.At(0, 0);
+    EXPECT_TRUE(corner.r == corner.g && corner.g == corner.b && corner.r > 0)
+        << "the grey of the effects reaches the stretched picture";
 }
 
 struct HiddenCase {
