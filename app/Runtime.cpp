@@ -48,6 +48,8 @@ void Runtime::Assemble() {
             hit = {ray.point, ray.normal};
             return true;
         });
+    // They look again only when what stays put changed, or a body comes near their ray.
+    engine::BlobShadow::SetGroundWatch({engine::Physics::staticRevision, engine::Physics::AnyBodyWithin});
     // Headless runs are silent but keep every source's state on the simulated clock.
     audio_ = options_.headless ? engine::AudioSystem::MakeNull() : engine::AudioSystem::MakeOpenAl();
     engine_->AddModule(*audio_);
