@@ -7,6 +7,7 @@
 #include "game/options/Options.h"
 #include "game/services/TarnLoadingManager.h"
 #include "game/tools/DemoPilot.h"
+#include "game/tools/DronePilot.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
@@ -66,11 +67,16 @@ void Demo::SwitchOnPilots() {
         pilot->SetEnabled(true);
         pilots_.emplace_back(pilot);
     }
+    for (auto* pilot : engine::FindObjectsOfType<DronePilot>(true)) {
+        pilot->SetEnabled(true);
+        dronePilots_.emplace_back(pilot);
+    }
 }
 
 bool Demo::Finished() const {
-    return std::any_of(pilots_.begin(), pilots_.end(),
-                       [](const auto& pilot) { return pilot && pilot->reported(); });
+    auto reported = [](const auto& pilot) { return pilot && pilot->reported(); };
+    return std::any_of(pilots_.begin(), pilots_.end(), reported) ||
+           std::any_of(dronePilots_.begin(), dronePilots_.end(), reported);
 }
 
 void SkipIntro() {

@@ -13,14 +13,15 @@ class TypeRegistry;
 namespace Skylark {
 
 class DemoPilot;
+class DronePilot;
 
 // Registers every component type of the game, each stated beside its class (game/core/GameType.h).
 // Call it after the engine's own types are registered: game classes may derive from them.
 void RegisterGameTypes(engine::TypeRegistry& types);
 
-// The demo run: the demo pilot sits, switched off, in every level. Once the first scene is
-// loaded, the demo switches on the pilots it holds; the demo is over once one of them has
-// reported the end of its flight.
+// The demo run: the demo pilot sits, switched off, in every level, and the drone pilot on every
+// drone. Once the first scene is loaded, the demo switches on the pilots it holds; the demo is
+// over once one of them has reported the end of its flight.
 class Demo {
 public:
     void SwitchOnPilots();
@@ -28,6 +29,7 @@ public:
 
 private:
     std::vector<engine::Ref<DemoPilot>> pilots_;
+    std::vector<engine::Ref<DronePilot>> dronePilots_;
 };
 
 // The player's options and control bindings, read from the store and put in force: call once the store and the
