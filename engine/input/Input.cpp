@@ -26,13 +26,13 @@ bool KeyFlag(const std::array<bool, kKeyCodeCount>& flags, KeyCode key) {
 
 // Names asked for that do not exist, each reported once per engine.
 class UnknownInputNames : public ProcessState {
-  public:
+public:
     bool FirstTime(std::string_view name) { return reported_.insert(std::string(name)).second; }
     void Reset() override { reported_.clear(); }
     bool IsClean() const override { return true; }
     std::string Describe() const override { return "unknown input names"; }
 
-  private:
+private:
     std::set<std::string> reported_;
 };
 UnknownInputNames unknownNames;
@@ -62,8 +62,9 @@ float StickValue(const AxisBinding& binding, const InputSystem::State& state) {
         for (StickDirection direction : directions)
             if (direction.axis != StickAxis::None)
                 most = std::fmax(
-                    most, TravelToward(direction, ApplyDeadZone(
-                                                      state.sticks[static_cast<int>(direction.axis) - 1])));
+                    most, TravelToward(
+                              direction,
+                              ApplyDeadZone(state.sticks[static_cast<int>(direction.axis) - 1])));
         return most;
     };
     return LargerMagnitude(travel(binding.positiveSticks), -travel(binding.negativeSticks));

@@ -39,7 +39,7 @@ struct AxisBinding {
 };
 
 class InputBindings {
-  public:
+public:
     // The binding of a key-driven axis now and by default; null for an unknown name and for the
     // mouse's axes, which nothing rebinds.
     static const AxisBinding* Axis(std::string_view name);

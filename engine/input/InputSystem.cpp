@@ -286,8 +286,7 @@ bool InputSystem::CaughtStillHeld() const {
     const Captured& caught = capture_.caught;
     if (caught.key != KeyCode::None) return state_.held[static_cast<size_t>(caught.key)];
     if (caught.stick.axis == StickAxis::None) return false;
-    return std::fabs(state_.sticks[static_cast<size_t>(caught.stick.axis) - 1]) >=
-           kStickNearMiddle;
+    return std::fabs(state_.sticks[static_cast<size_t>(caught.stick.axis) - 1]) >= kStickNearMiddle;
 }
 
 // --- queued input ---

@@ -39,18 +39,18 @@ std::vector<ControlAction> MakeActions() {
          {Key(K::W), Key(K::UpArrow)},    {Stick(StickAxis::LeftY, 1), None}},
         {"NoseUp",    "Nose up",    air, {{"Pitch", -1}}, {{"Pitch", -1}},
          {Key(K::S), Key(K::DownArrow)},  {Stick(StickAxis::LeftY, -1), None}},
-        {"YawLeft",   "Rudder left",  air, {{"Yaw", -1}}, {{"Yaw", -1}},
+        {"YawLeft",   "Yaw left",  air, {{"Yaw", -1}}, {{"Yaw", -1}},
          {Key(K::Q), None},               {Stick(StickAxis::RightX, -1), None}},
-        {"YawRight",  "Rudder right", air, {{"Yaw", 1}},  {{"Yaw", 1}},
+        {"YawRight",  "Yaw right", air, {{"Yaw", 1}},  {{"Yaw", 1}},
          {Key(K::E), None},               {Stick(StickAxis::RightX, 1), None}},
-        {"Brakes",    "Air brakes", air, {{"Brakes", 0}}, {{"Brakes", 0}},
+        {"Brakes",    "Brakes", air, {{"Brakes", 0}}, {{"Brakes", 0}},
          {Key(K::Space), Key(K::LeftShift)}, {Key(K::PadB), Key(K::PadLeftTrigger)}},
         {"Pause",     "Pause",      air, {{"Cancel", 0}}, {{"Cancel", 0}},
          {Key(K::Escape), None},          {Key(K::PadBack), Key(K::PadStart)}},
 
         {"Forward",   "Forward",    drone, {{"Vertical", 1}},  {{"Vertical", 1}},
          {Key(K::W), Key(K::UpArrow)},    {Stick(StickAxis::LeftY, 1), None}},
-        {"Back",      "Back",       drone, {{"Vertical", -1}}, {{"Vertical", -1}},
+        {"Back",      "Backward",       drone, {{"Vertical", -1}}, {{"Vertical", -1}},
          {Key(K::S), Key(K::DownArrow)},  {Stick(StickAxis::LeftY, -1), None}},
         // The same keys turn in the analog mode, where the right stick gives the turn rate.
         {"TurnLeft",  "Turn left",  drone, {{"Horizontal", -1}, {"Horizontal_Right", -1}},
@@ -148,47 +148,87 @@ constexpr int32_t kStickCodes = 1000;
 
 const char* KeyLabel(KeyCode key) {
     switch (key) {
-        case K::Space: return "Space";
-        case K::Return: return "Enter";
-        case K::Escape: return "Esc";
-        case K::Tab: return "Tab";
-        case K::Backspace: return "Backspace";
-        case K::Delete: return "Delete";
-        case K::Insert: return "Insert";
-        case K::Home: return "Home";
-        case K::End: return "End";
-        case K::PageUp: return "Page Up";
-        case K::PageDown: return "Page Down";
-        case K::LeftArrow: return "←";
-        case K::RightArrow: return "→";
-        case K::UpArrow: return "↑";
-        case K::DownArrow: return "↓";
-        case K::LeftShift: return "Left Shift";
-        case K::RightShift: return "Right Shift";
-        case K::LeftControl: return "Left Ctrl";
-        case K::RightControl: return "Right Ctrl";
-        case K::LeftAlt: return "Left Alt";
-        case K::RightAlt: return "Right Alt";
-        case K::Minus: return "-";
-        case K::Equals: return "=";
-        case K::Comma: return ",";
-        case K::Period: return ".";
-        case K::Slash: return "/";
+        case K::Space:
+            return "Space";
+        case K::Return:
+            return "Enter";
+        case K::Escape:
+            return "Esc";
+        case K::Tab:
+            return "Tab";
+        case K::Backspace:
+            return "Backspace";
+        case K::Delete:
+            return "Delete";
+        case K::Insert:
+            return "Insert";
+        case K::Home:
+            return "Home";
+        case K::End:
+            return "End";
+        case K::PageUp:
+            return "Page Up";
+        case K::PageDown:
+            return "Page Down";
+        case K::LeftArrow:
+            return "←";
+        case K::RightArrow:
+            return "→";
+        case K::UpArrow:
+            return "↑";
+        case K::DownArrow:
+            return "↓";
+        case K::LeftShift:
+            return "Left Shift";
+        case K::RightShift:
+            return "Right Shift";
+        case K::LeftControl:
+            return "Left Ctrl";
+        case K::RightControl:
+            return "Right Ctrl";
+        case K::LeftAlt:
+            return "Left Alt";
+        case K::RightAlt:
+            return "Right Alt";
+        case K::Minus:
+            return "-";
+        case K::Equals:
+            return "=";
+        case K::Comma:
+            return ",";
+        case K::Period:
+            return ".";
+        case K::Slash:
+            return "/";
         // The names printed on the usual controller.
-        case K::PadA: return "A";
-        case K::PadB: return "B";
-        case K::PadX: return "X";
-        case K::PadY: return "Y";
-        case K::PadBack: return "Back";
-        case K::PadStart: return "Start";
-        case K::PadGuide: return "Guide";
-        case K::PadLeftStick: return "LS click";
-        case K::PadRightStick: return "RS click";
-        case K::PadLeftShoulder: return "LB";
-        case K::PadRightShoulder: return "RB";
-        case K::PadLeftTrigger: return "LT";
-        case K::PadRightTrigger: return "RT";
-        default: return nullptr;
+        case K::PadA:
+            return "A";
+        case K::PadB:
+            return "B";
+        case K::PadX:
+            return "X";
+        case K::PadY:
+            return "Y";
+        case K::PadBack:
+            return "Back";
+        case K::PadStart:
+            return "Start";
+        case K::PadGuide:
+            return "Guide";
+        case K::PadLeftStick:
+            return "LS click";
+        case K::PadRightStick:
+            return "RS click";
+        case K::PadLeftShoulder:
+            return "LB";
+        case K::PadRightShoulder:
+            return "RB";
+        case K::PadLeftTrigger:
+            return "LT";
+        case K::PadRightTrigger:
+            return "RT";
+        default:
+            return nullptr;
     }
 }
 
@@ -200,21 +240,29 @@ struct TwoPart {
 
 std::optional<TwoPart> Compound(const ControlInput& input) {
     switch (input.key) {
-        case K::PadUp: return TwoPart{"D-pad", "↑"};
-        case K::PadDown: return TwoPart{"D-pad", "↓"};
-        case K::PadLeft: return TwoPart{"D-pad", "←"};
-        case K::PadRight: return TwoPart{"D-pad", "→"};
-        default: break;
+        case K::PadUp:
+            return TwoPart{"D-pad", "↑"};
+        case K::PadDown:
+            return TwoPart{"D-pad", "↓"};
+        case K::PadLeft:
+            return TwoPart{"D-pad", "←"};
+        case K::PadRight:
+            return TwoPart{"D-pad", "→"};
+        default:
+            break;
     }
     const engine::StickDirection& stick = input.stick;
     bool horizontal = stick.axis == StickAxis::LeftX || stick.axis == StickAxis::RightX;
     const char* arrow = horizontal ? (stick.sign < 0 ? "←" : "→") : (stick.sign < 0 ? "↓" : "↑");
     switch (stick.axis) {
         case StickAxis::LeftX:
-        case StickAxis::LeftY: return TwoPart{"Left stick", arrow};
+        case StickAxis::LeftY:
+            return TwoPart{"Left stick", arrow};
         case StickAxis::RightX:
-        case StickAxis::RightY: return TwoPart{"Right stick", arrow};
-        case StickAxis::None: break;
+        case StickAxis::RightY:
+            return TwoPart{"Right stick", arrow};
+        case StickAxis::None:
+            break;
     }
     return std::nullopt;
 }
@@ -343,8 +391,9 @@ void ControlBindings::Load() {
             }
             if (!twice) continue;
             engine::Log::Info(std::string("Controls: the store binds ") + Describe(*twice) +
-                              " twice for the " + (vehicle == Vehicle::Aircraft ? "aircraft" : "drone") +
-                              "; its " + DeviceWord(device) + " controls are back to their defaults");
+                              " twice for the " +
+                              (vehicle == Vehicle::Aircraft ? "aircraft" : "drone") + "; its " +
+                              DeviceWord(device) + " controls are back to their defaults");
             for (int action = 0; action < ActionCount(); ++action) {
                 if (Actions()[static_cast<size_t>(action)].vehicle != vehicle) continue;
                 SlotsOf(action, device) = DefaultsOf(action, device);
@@ -410,7 +459,8 @@ void ControlBindings::Apply() {
     std::map<std::string, std::vector<KeyCode>> buttons;
     auto keysOf = [&](const InputTarget& target) -> std::vector<KeyCode>& {
         if (target.sign == 0)
-            return buttons.try_emplace(target.name, *engine::InputBindings::DefaultButton(target.name))
+            return buttons
+                .try_emplace(target.name, *engine::InputBindings::DefaultButton(target.name))
                 .first->second;
         engine::AxisBinding& axis =
             axes.try_emplace(target.name, *engine::InputBindings::DefaultAxis(target.name))

@@ -31,7 +31,9 @@ struct ControlInput {
 
     static ControlInput Key(engine::KeyCode key) { return {key, {}}; }
     static ControlInput Stick(engine::StickAxis axis, int sign) { return {{}, {axis, sign}}; }
-    bool empty() const { return key == engine::KeyCode::None && stick.axis == engine::StickAxis::None; }
+    bool empty() const {
+        return key == engine::KeyCode::None && stick.axis == engine::StickAxis::None;
+    }
     bool operator==(const ControlInput&) const = default;
 };
 

@@ -62,7 +62,7 @@ std::vector<ButtonDefinition> MakeButtons() {
 
 // The bindings in force: the defaults again with every engine.
 class Bindings : public ProcessState {
-  public:
+public:
     std::vector<AxisDefinition> axes = DefaultEngineAxes();
     std::vector<ButtonDefinition> buttons = DefaultEngineButtons();
 
