@@ -67,6 +67,10 @@ InputSystem::Captured Stick(StickAxis axis, int sign) {
 }
 const InputSystem::Captured kCancelled{true, KeyCode::None, {}};
 
+void PrintTo(const CaptureCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
 class CaptureTest : public InputTest, public ::testing::WithParamInterface<CaptureCase> {};
 
 TEST_P(CaptureTest, TheNextPressOfTheDeviceIsCaughtAndSeenByNothingElse) {
