@@ -48,6 +48,8 @@ void Runtime::Assemble() {
             hit = {ray.point, ray.normal};
             return true;
         });
+    // They look again only when what stays put changed, or a body comes near their ray.
+    engine::BlobShadow::SetGroundWatch({engine::Physics::staticRevision, engine::Physics::AnyBodyWithin});
     // Headless runs are silent but keep every source's state on the simulated clock.
     audio_ = options_.headless ? engine::AudioSystem::MakeNull() : engine::AudioSystem::MakeOpenAl();
     engine_->AddModule(*audio_);
@@ -93,6 +95,7 @@ Runtime::~Runtime() {
     input_.reset();
     events_.reset();
     platform_.reset();
+    engine::Application::SetMobilePlatform(false);
     CloseLog();
 }
 
@@ -133,6 +136,7 @@ void Runtime::OpenPlatform() {
         throw StartupError(std::string("--platform: ") + e.what());
     }
     engine::Platform::Install(platform_.get());
+    engine::Application::SetMobilePlatform(platform_->device().isMobilePlatform());
 }
 
 void Runtime::Start() {

@@ -55,6 +55,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         siblings.erase(std::find(siblings.begin(), siblings.end(), &transform_));
     }
     transform_.parent_ = newParent ? &newParent->transform_ : nullptr;
+    Transform::NoteHierarchyChange();
+    transform_.Touch();
     if (newParent) {
         newParent->transform_.children_.push_back(&transform_);
         // A child lives in its parent's scene.

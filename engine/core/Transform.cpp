@@ -12,6 +12,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(const Vector3& position) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+    Touch();
 }
 
 Quaternion Transform::rotation() const {
@@ -22,6 +23,7 @@ void Transform::SetRotation(const Quaternion& rotation) {
     Quaternion normalized = glm::normalize(rotation);
     localRotation_ =
         parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * normalized) : normalized;
+    Touch();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {

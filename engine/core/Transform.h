@@ -4,6 +4,7 @@
 
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,11 +23,20 @@ public:
     GameObject& gameObject() const { return *gameObject_; }
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& position) { localPosition_ = position; }
+    void SetLocalPosition(const Vector3& position) {
+        localPosition_ = position;
+        Touch();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& rotation) { localRotation_ = glm::normalize(rotation); }
+    void SetLocalRotation(const Quaternion& rotation) {
+        localRotation_ = glm::normalize(rotation);
+        Touch();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& scale) { localScale_ = scale; }
+    void SetLocalScale(const Vector3& scale) {
+        localScale_ = scale;
+        Touch();
+    }
     Vector3 localEulerAngles() const { return EulerAngles(localRotation_); }
 
     Vector3 position() const;
@@ -61,6 +71,18 @@ public:
     void LookAt(const Vector3& worldPoint, const Vector3& worldUp = Vec3::up);
 
     Transform* parent() const { return parent_; }
+    // Grows with every change of any object's parent: what a cache of look-ups up or down the
+    // hierarchy compares to tell when it may be stale.
+    static uint64_t hierarchyRevision() { return hierarchyChanges_; }
+    // Every change of a transform's own position, rotation, scale or parent is counted, for all
+    // transforms on one count: a cache of world values keeps latestRevision() as it was when it
+    // was made and asks ChangedSince(that) whether its transform or one above it changed after.
+    static uint64_t latestRevision() { return changes_; }
+    bool ChangedSince(uint64_t revision) const {
+        for (const Transform* t = this; t; t = t->parent_)
+            if (t->revision_ > revision) return true;
+        return false;
+    }
     Transform& root();
     // Keeps the world pose when worldPositionStays; a null parent makes a root object.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
@@ -76,8 +98,16 @@ private:
     friend class GameObject;
     friend class World;
 
+    static void NoteHierarchyChange() { ++hierarchyChanges_; }
+    void Touch() { revision_ = ++changes_; }
+
+    // Counted for the whole process, so that no world repeats another's revisions.
+    static inline uint64_t changes_ = 0;
+    static inline uint64_t hierarchyChanges_ = 0;
+
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
+    uint64_t revision_ = 0;  // latestRevision() at this transform's last change
     std::vector<Transform*> children_;
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};

@@ -69,10 +69,12 @@ void World::FinishBuild(const std::vector<GameObject*>& built) {
 }
 
 void World::DiscardBuilt(const std::vector<GameObject*>& built) {
+    std::vector<GameObject*> sorted = built;
+    std::sort(sorted.begin(), sorted.end());
     std::vector<GameObject*> tops;
     for (GameObject* object : built) {
         GameObject* parent = object->parent();
-        if (!parent || std::find(built.begin(), built.end(), parent) == built.end())
+        if (!parent || !std::binary_search(sorted.begin(), sorted.end(), parent))
             tops.push_back(object);
     }
     for (GameObject* top : tops) MarkDestroyRequested(*top);
@@ -130,9 +132,14 @@ void World::CollectSubtree(GameObject& top, std::vector<GameObject*>& out) {
 
 void World::RefreshHierarchy(GameObject& top) {
     if (top.building_) return;
-    std::vector<GameObject*> subtree;
+    // The lists are kept for the next change; one made by the hooks below makes its own.
+    std::vector<GameObject*> subtree = std::move(refreshSubtree_);
+    std::vector<GameObject*> activated = std::move(refreshActivated_);
+    std::vector<GameObject*> deactivated = std::move(refreshDeactivated_);
+    subtree.clear();
+    activated.clear();
+    deactivated.clear();
     CollectSubtree(top, subtree);
-    std::vector<GameObject*> activated, deactivated;
     for (GameObject* object : subtree) {
         GameObject* parent = object->parent();
         bool active = object->activeSelf_ && (parent ? parent->activeInHierarchy_ : true);
@@ -142,6 +149,9 @@ void World::RefreshHierarchy(GameObject& top) {
     }
     Deactivate(deactivated);
     Activate(activated);
+    refreshSubtree_ = std::move(subtree);
+    refreshActivated_ = std::move(activated);
+    refreshDeactivated_ = std::move(deactivated);
 }
 
 void World::OnActiveSelfChanged(GameObject& object) { RefreshHierarchy(object); }
@@ -175,8 +185,10 @@ void World::OnEnabledChanged(Component& component) {
 }
 
 void World::RunPendingStarts() {
-    // Components that become enabled during a Start are started in the same pass.
-    std::vector<Component*> waiting;
+    // Components that become enabled during a Start are started in the same pass. The two
+    // lists trade places, so that their room is kept from frame to frame.
+    std::vector<Component*>& waiting = startsWaiting_;
+    waiting.clear();
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* component = pendingStart_[i];
         if (component->IsDestroyRequested()) continue;
@@ -188,7 +200,8 @@ void World::RunPendingStarts() {
         component->queuedForStart_ = false;
         component->Start();
     }
-    pendingStart_ = std::move(waiting);
+    pendingStart_.swap(waiting);
+    waiting.clear();
 }
 
 void World::Tick(HookBit hook) {
@@ -325,6 +338,8 @@ void World::DestroyNow(const std::vector<GameObject*>& subtrees, std::vector<Com
         auto& siblings = parent->transform_.children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), &object->transform_));
         object->transform_.parent_ = nullptr;
+        Transform::NoteHierarchyChange();
+        object->transform_.Touch();
     }
     for (Component* component : doomed) {
         GameObject& owner = component->gameObject();

@@ -88,6 +88,9 @@ private:
     uint64_t objectsCreated_ = 0;
     std::vector<Component*> hookLists_[4];
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> startsWaiting_;
+    // Kept from one change of the hierarchy to the next, so that a change allocates nothing.
+    std::vector<GameObject*> refreshSubtree_, refreshActivated_, refreshDeactivated_;
     std::vector<Object*> destroyQueue_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -70,6 +71,15 @@ public:
 
     static Vector3 gravity();
     static void SetGravity(const Vector3& acceleration);
+
+    // What a cache of query answers compares to tell when they may have changed. The revision
+    // grows whenever a collider that does not move with a rigid body is added, removed, moved
+    // or reshaped (as the queries come to see it), and when the physics world comes or goes;
+    // the rigid bodies' motion it leaves to AnyBodyWithin.
+    static uint64_t staticRevision();
+    // Whether a rigid body (its colliders, triggers riding on it included) reaches into the
+    // box now.
+    static bool AnyBodyWithin(const Vector3& low, const Vector3& high);
 };
 
 }  // namespace engine

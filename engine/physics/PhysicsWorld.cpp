@@ -134,6 +134,7 @@ float PhysicsWorld::lastStepSeconds() const {
 // --- The simulation ---
 
 PhysicsWorld::Impl::Impl() {
+    NoteStaticChange();
     world.setGravity(ToBullet(gravity));
     // Static objects are only moved by us, and we update their bounds when we do.
     world.setForceUpdateAllAabbs(false);
@@ -151,6 +152,7 @@ PhysicsWorld::Impl::~Impl() {
     for (WheelCollider* wheel : wheels)
         wheel->SetWorld(nullptr);
     for (auto& record : colliders) {
+        if (!record) continue;
         record->owner->SetRecord(nullptr);
         if (record->object && record->object->getBroadphaseHandle())
             world.removeCollisionObject(record->object.get());
@@ -164,6 +166,7 @@ PhysicsWorld::Impl::~Impl() {
     contacts.Clear();
     colliders.clear();
     bodies.clear();
+    NoteStaticChange();
 }
 
 void PhysicsWorld::Impl::Step(float seconds) {

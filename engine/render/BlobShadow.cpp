@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ProcessState.h"
+#include "engine/core/Time.h"
 #include "engine/render/Terrain.h"
 #include "engine/render/backend/EnabledList.h"
 
@@ -14,7 +15,14 @@ namespace {
 class ProbeHolder final : public ProcessState {
 public:
     GroundProbe probe;
-    void Reset() override { probe = nullptr; }
+    GroundWatch watch;
+    // Which probe and watch are installed: an answer from another set-up does not hold.
+    uint64_t setup = 1;
+    void Reset() override {
+        probe = nullptr;
+        watch = {};
+        ++setup;
+    }
     // A probe is set-up, not state left behind by a scene.
     bool IsClean() const override { return true; }
     std::string Describe() const override { return "the blob shadows' ground probe"; }
@@ -37,25 +45,30 @@ void BlobShadow::Reflect(TypeBuilder<BlobShadow>& type) {
 
 void BlobShadow::OnEnable() {
     enabledList().Add(*this);
-    LateUpdate();  // a shadow switched on mid-frame lies right in the frame it appears
-}
-
-void BlobShadow::LateUpdate() {
-    Vector3 origin = transform().position();
-    hasGround_ = FindGround(origin, ground_);
-    height_ = hasGround_ ? std::max(origin.y - ground_.point.y, 0.0f) : 0.0f;
 }
 
 void BlobShadow::OnDisable() {
     enabledList().Remove(*this);
 }
 
+bool BlobShadow::hasGround() const {
+    LookAgainIfNeeded();
+    return hasGround_;
+}
+
+const GroundHit& BlobShadow::ground() const {
+    LookAgainIfNeeded();
+    return ground_;
+}
+
 float BlobShadow::currentRadius() const {
+    LookAgainIfNeeded();
     float nearness = maxDistance > 0 ? 1.0f - height_ / maxDistance : 1.0f;
     return radius * (0.6f + 0.4f * Mathf::Clamp01(nearness));
 }
 
 float BlobShadow::currentOpacity() const {
+    LookAgainIfNeeded();
     if (!hasGround_) return 0;
     float nearness = maxDistance > 0 ? 1.0f - height_ / maxDistance : 1.0f;
     return Mathf::Clamp01(opacity) * Mathf::Clamp01(nearness);
@@ -67,14 +80,62 @@ const std::vector<BlobShadow*>& BlobShadow::allShadows() {
 
 void BlobShadow::SetGroundProbe(GroundProbe probe) {
     Holder().probe = std::move(probe);
+    ++Holder().setup;
 }
 
-bool BlobShadow::FindGround(const Vector3& origin, GroundHit& hit) const {
-    if (maxDistance <= 0) return false;
-    if (const GroundProbe& probe = Holder().probe;
-        probe && probe(origin, maxDistance, layerMask, hit))
-        return true;
-    // The highest terrain surface below the object.
+void BlobShadow::SetGroundWatch(GroundWatch watch) {
+    Holder().watch = std::move(watch);
+    ++Holder().setup;
+}
+
+void BlobShadow::LookAgainIfNeeded() const {
+    if (!isActiveAndEnabled()) return;
+    Vector3 origin = transform().position();
+    hasGround_ = false;
+    if (maxDistance > 0) {
+        if (!AnswerHolds(origin)) AskProbe(origin);
+        hasGround_ = answer_.hit;
+        if (answer_.hit)
+            ground_ = answer_.ground;
+        else
+            hasGround_ = GroundBesidesProbe(origin, ground_);
+    }
+    height_ = hasGround_ ? std::max(origin.y - ground_.point.y, 0.0f) : 0.0f;
+}
+
+// The probe's last answer stands while the shadow looks from the same place with the same
+// settings and, as far as the watch can tell, nothing below has changed.
+bool BlobShadow::AnswerHolds(const Vector3& origin) const {
+    const ProbeHolder& holder = Holder();
+    const ProbeAnswer& last = answer_;
+    if (!last.asked || last.origin != origin || last.maxDistance != maxDistance ||
+        last.layerMask != layerMask || last.setup != holder.setup)
+        return false;
+    if (last.frame == Time::frameCount()) return true;
+    if (!holder.watch.revision || !holder.watch.movingWithin) return false;
+    return last.revision == holder.watch.revision() && !last.movingNear &&
+           !holder.watch.movingWithin(origin - Vector3{0, maxDistance, 0}, origin);
+}
+
+void BlobShadow::AskProbe(const Vector3& origin) const {
+    const ProbeHolder& holder = Holder();
+    ProbeAnswer& answer = answer_;
+    answer.hit = holder.probe && holder.probe(origin, maxDistance, layerMask, answer.ground);
+    answer.asked = true;
+    answer.origin = origin;
+    answer.maxDistance = maxDistance;
+    answer.layerMask = layerMask;
+    answer.setup = holder.setup;
+    answer.frame = Time::frameCount();
+    if (holder.watch.revision && holder.watch.movingWithin) {
+        // Read after the probe, which takes up changes still waiting in the physics world.
+        answer.revision = holder.watch.revision();
+        answer.movingNear = holder.watch.movingWithin(origin - Vector3{0, maxDistance, 0}, origin);
+    }
+}
+
+// The highest terrain surface below the object, else the plane y = 0.
+bool BlobShadow::GroundBesidesProbe(const Vector3& origin, GroundHit& hit) const {
     bool found = false;
     for (const Terrain* terrain : Terrain::allTerrains()) {
         float height = 0;

@@ -1,6 +1,7 @@
 #include "engine/render/RenderTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/BirdRenderer.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Bloom.h"
 #include "engine/render/Camera.h"
@@ -23,6 +24,7 @@ void RegisterRenderTypes(TypeRegistry& types) {
     types.Add<PointLight>("PointLight");
     types.Add<BlobShadow>("BlobShadow");
     types.Add<TrailRenderer>("TrailRenderer");
+    types.Add<BirdRenderer>("BirdRenderer");
     types.Add<ParticleSystem>("ParticleSystem");
     types.Add<Bloom>("Bloom");
     types.Add<ColorCorrection>("ColorCorrection");

@@ -10,8 +10,10 @@ namespace {
 template <class Visit>
 void ForEachGroup(const GameObject& object, Visit visit) {
     for (const GameObject* at = &object; at; at = at->parent()) {
-        for (CanvasGroup* group : at->GetComponents<CanvasGroup>()) {
-            if (!group->enabled()) continue;
+        // Straight through the components: every control asks this each frame.
+        for (const auto& component : at->components()) {
+            auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+            if (!group || !group->enabled()) continue;
             visit(*group);
             if (group->ignoreParentGroups) return;
         }

@@ -23,6 +23,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -74,6 +75,9 @@ void DemoPilot::Start() {
     _startTime = engine::Time::time();
     FindPickups();
     if (route.empty()) PlanRoute();
+    // Room for the whole route and a curve of three legs, so that flying takes none.
+    _stops.reserve(std::max(route.size(), _plannedRoute.size()));
+    _curve.reserve(3 * kCurveSamples + 1);
 }
 
 void DemoPilot::FixedUpdate() {
@@ -157,7 +161,7 @@ bool DemoPilot::Waiting(const PickupSphere* pickup) {
 // The route is flown on from the furthest stop collected so far. A stop flown past is left
 // for later and comes round again once the others are done.
 PickupSphere* DemoPilot::NextTarget() const {
-    std::vector<PickupSphere*> stops = RouteStops();
+    const std::vector<PickupSphere*>& stops = RouteStops();
     int furthest = -1;
     for (int i = 0; i < static_cast<int>(stops.size()); ++i)
         if (stops[i] && Collected(*stops[i])) furthest = i;
@@ -171,8 +175,9 @@ PickupSphere* DemoPilot::NextTarget() const {
     return CheapestTarget();
 }
 
-std::vector<PickupSphere*> DemoPilot::RouteStops() const {
-    std::vector<PickupSphere*> stops;
+const std::vector<PickupSphere*>& DemoPilot::RouteStops() const {
+    std::vector<PickupSphere*>& stops = _stops;
+    stops.clear();
     for (const auto& stop : route)
         stops.push_back(stop ? stop->GetComponent<PickupSphere>() : nullptr);
     if (route.empty())
@@ -246,7 +251,7 @@ float DemoPilot::LegCost(const Vector3& from, const Vector3& heading, const Vect
 // and on through the next stops of the route, so that the aircraft arrives at the pickup
 // already turning for the next one instead of overshooting after it.
 Vector3 DemoPilot::AimPoint(const PickupSphere& target) const {
-    std::vector<Vector3> curve = CurveAhead(target);
+    const std::vector<Vector3>& curve = CurveAhead(target);
     Vector3 position = AircraftCentre();
     size_t nearest = 0;
     float nearestDistance = std::numeric_limits<float>::max();
@@ -269,17 +274,19 @@ Vector3 DemoPilot::AimPoint(const PickupSphere& target) const {
 
 // Catmull-Rom legs through the leg's start, the pickup and up to two later stops, sampled
 // kCurveSamples times each. The start is entered along the direction the aircraft had there.
-std::vector<Vector3> DemoPilot::CurveAhead(const PickupSphere& target) const {
-    std::vector<Vector3> points;
+const std::vector<Vector3>& DemoPilot::CurveAhead(const PickupSphere& target) const {
+    // Before the start, the start, the pickup, up to two later stops, and one beyond.
+    std::array<Vector3, 6> points;
     Vector3 pickup = target.transform().position();
-    points.push_back(_legStart - _legDirection * glm::distance(pickup, _legStart));
-    points.push_back(_legStart);
-    points.push_back(pickup);
-    for (const Vector3& stop : LaterStops(target))
-        points.push_back(stop);
-    points.push_back(2.0f * points.back() - points[points.size() - 2]);
-    std::vector<Vector3> curve;
-    for (size_t leg = 1; leg + 2 < points.size(); ++leg) {
+    points[0] = _legStart - _legDirection * glm::distance(pickup, _legStart);
+    points[1] = _legStart;
+    points[2] = pickup;
+    size_t count = 3 + LaterStops(target, &points[3]);
+    points[count] = 2.0f * points[count - 1] - points[count - 2];
+    ++count;
+    std::vector<Vector3>& curve = _curve;
+    curve.clear();
+    for (size_t leg = 1; leg + 2 < count; ++leg) {
         const Vector3 &a = points[leg - 1], &b = points[leg], &c = points[leg + 1],
                       &d = points[leg + 2];
         for (size_t k = 0; k < kCurveSamples; ++k) {
@@ -290,23 +297,23 @@ std::vector<Vector3> DemoPilot::CurveAhead(const PickupSphere& target) const {
                              (3.0f * b - a - 3.0f * c + d) * t3));
         }
     }
-    curve.push_back(points[points.size() - 2]);
+    curve.push_back(points[count - 2]);
     return curve;
 }
 
 // The next stops of the route after `target` that are still to be collected, at most two.
-std::vector<Vector3> DemoPilot::LaterStops(const PickupSphere& target) const {
-    std::vector<Vector3> stops;
-    std::vector<PickupSphere*> all = RouteStops();
+size_t DemoPilot::LaterStops(const PickupSphere& target, Vector3* stops) const {
+    const std::vector<PickupSphere*>& all = RouteStops();
     int count = static_cast<int>(all.size());
     auto at = std::find(all.begin(), all.end(), &target);
-    if (at == all.end()) return stops;
+    if (at == all.end()) return 0;
     int index = static_cast<int>(at - all.begin());
-    for (int step = 1; step < count && stops.size() < 2; ++step) {
+    size_t found = 0;
+    for (int step = 1; step < count && found < 2; ++step) {
         PickupSphere* pickup = all[(index + step) % count];
-        if (Waiting(pickup) && !Missed(pickup)) stops.push_back(pickup->transform().position());
+        if (Waiting(pickup) && !Missed(pickup)) stops[found++] = pickup->transform().position();
     }
-    return stops;
+    return found;
 }
 
 DemoPilot::Attitude DemoPilot::Steer(const Vector3& target) {

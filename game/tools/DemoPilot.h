@@ -87,12 +87,15 @@ private:
                          const engine::Vector3& to);
 
     // Steering.
-    std::vector<PickupSphere*> RouteStops() const;
+    // The stops in route order, in a list the pilot keeps: valid until the next call.
+    const std::vector<PickupSphere*>& RouteStops() const;
     bool Missed(const PickupSphere* pickup) const;
     void NoteMissed(PickupSphere& target);
     engine::Vector3 AimPoint(const PickupSphere& target) const;
-    std::vector<engine::Vector3> CurveAhead(const PickupSphere& target) const;
-    std::vector<engine::Vector3> LaterStops(const PickupSphere& target) const;
+    // In a list the pilot keeps, as RouteStops.
+    const std::vector<engine::Vector3>& CurveAhead(const PickupSphere& target) const;
+    // Writes up to two stops to `stops`; how many.
+    size_t LaterStops(const PickupSphere& target, engine::Vector3* stops) const;
     Attitude Steer(const engine::Vector3& target);
     float SteerBank(const engine::Vector3& to, const engine::Vector3& track, float speed,
                     float bankLimit);
@@ -125,6 +128,9 @@ private:
     engine::Ref<MainManager> _hub;
     engine::Ref<PickupSphere> _lastTarget;
     std::vector<engine::Ref<PickupSphere>> _missed;
+    // Kept from step to step so that steering allocates nothing.
+    mutable std::vector<PickupSphere*> _stops;
+    mutable std::vector<engine::Vector3> _curve;
     engine::Vector3 _legStart{0, 0, 0};
     engine::Vector3 _legDirection{0, 0, 1};
     float _climbIntegral = 0;

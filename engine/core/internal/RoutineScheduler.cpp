@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -89,7 +90,8 @@ bool RoutineScheduler::IsDue(const RoutineWait& wait) const {
 }
 
 void RoutineScheduler::ResumeDue() {
-    std::vector<RoutineId> ids;
+    std::vector<RoutineId> ids = std::move(toResume_);
+    ids.clear();
     for (const Entry& entry : entries_)
         if (!entry.finished && !entry.running) ids.push_back(entry.id);
     for (RoutineId id : ids) {
@@ -97,11 +99,13 @@ void RoutineScheduler::ResumeDue() {
         if (entry && !entry->finished && !entry->running && IsDue(entry->handle.promise().wait))
             Resume(id);
     }
+    toResume_ = std::move(ids);
     Compact();
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
-    std::vector<RoutineId> ids;
+    std::vector<RoutineId> ids = std::move(toResume_);
+    ids.clear();
     for (const Entry& entry : entries_)
         if (!entry.finished && entry.handle.promise().wait.kind == RoutineWait::Kind::EndOfFrame)
             ids.push_back(entry.id);
@@ -109,6 +113,7 @@ void RoutineScheduler::ResumeEndOfFrame() {
         Entry* entry = Find(id);
         if (entry && !entry->finished && !entry->running) Resume(id);
     }
+    toResume_ = std::move(ids);
     Compact();
 }
 
@@ -166,15 +171,15 @@ void RoutineScheduler::Compact() {
 }
 
 RoutineScheduler::Entry* RoutineScheduler::Find(RoutineId id) {
-    for (Entry& entry : entries_)
-        if (entry.id == id) return &entry;
-    return nullptr;
+    return const_cast<Entry*>(std::as_const(*this).Find(id));
 }
 
+// Entries are kept in the order they were started, which is the order of their ids.
 const RoutineScheduler::Entry* RoutineScheduler::Find(RoutineId id) const {
-    for (const Entry& entry : entries_)
-        if (entry.id == id) return &entry;
-    return nullptr;
+    auto found =
+        std::lower_bound(entries_.begin(), entries_.end(), id,
+                         [](const Entry& entry, RoutineId wanted) { return entry.id < wanted; });
+    return found != entries_.end() && found->id == id ? &*found : nullptr;
 }
 
 }  // namespace engine

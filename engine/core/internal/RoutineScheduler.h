@@ -52,6 +52,9 @@ private:
 
     const Clock& clock_;
     std::vector<Entry> entries_;
+    // The routines a pass is about to resume, kept from frame to frame so that a pass
+    // allocates nothing (a pass inside a pass makes a list of its own).
+    std::vector<RoutineId> toResume_;
     RoutineId nextId_ = 1;
     ObjectId currentOwner_;
     int depth_ = 0;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 namespace engine {
 
@@ -37,6 +38,7 @@ struct SceneBuilder::Scope : ReadContext {
     bool allowExternal = false;  // clones may point at live objects outside themselves
     bool allowPrivate = false;   // clones carry private fields too
     std::map<int, GameObject*> ids;
+    std::unordered_map<const GameObject*, int> idOf;  // the other way, for naming objects
 
     GameObject* ResolveObject(const Json& reference) override {
         if (reference.is_null()) return nullptr;
@@ -78,12 +80,14 @@ struct SceneBuilder::Scope : ReadContext {
     }
 };
 
+// A field to set once every object is made. The value is read from the content in place: the
+// scene's and prefabs' JSON outlive the build.
 struct SceneBuilder::Assignment {
     Component* component;
     const FieldInfo* field;
-    Json value;
+    const Json* value;
     Scope* scope;
-    std::string label;
+    size_t label;  // in labels_
 };
 
 SceneBuilder::SceneBuilder(World& world, const TypeRegistry& types, const Content& content,
@@ -99,7 +103,8 @@ void SceneBuilder::BuildScene(const Json& scene, const std::string& file) {
             throw ContentError(file, "unknown key \"" + key + "\" (expected settings, objects)");
     if (scene.contains("settings") && !scene["settings"].is_object())
         throw ContentError(file, "\"settings\" is a JSON object");
-    const Json objects = scene.value("objects", Json::array());
+    static const Json kNoObjects = Json::array();
+    const Json& objects = scene.contains("objects") ? scene["objects"] : kNoObjects;
     if (!objects.is_array()) throw ContentError(file, "\"objects\" is a list of objects");
     auto scope = std::make_unique<Scope>();
     scope->file = file;
@@ -129,8 +134,9 @@ void SceneBuilder::Abandon() {
 }
 
 std::string SceneBuilder::Label(const GameObject& object, const Scope& scope) const {
-    for (const auto& [id, each] : scope.ids)
-        if (each == &object) return fmt::format("\"{}\" (id {})", object.name(), id);
+    auto found = scope.idOf.find(&object);
+    if (found != scope.idOf.end())
+        return fmt::format("\"{}\" (id {})", object.name(), found->second);
     return "\"" + object.name() + "\"";
 }
 
@@ -208,6 +214,7 @@ void SceneBuilder::ApplyObjectProperties(GameObject& object, const Json& entry, 
             fail("id", "an id is a whole number from -2147483648 to 2147483647");
         if (scope.ids.count(id)) fail("id", fmt::format("id {} is used twice", id));
         scope.ids[id] = &object;
+        scope.idOf[&object] = id;
         label = Label(object, scope);
     }
     if (entry.contains("name")) {
@@ -275,6 +282,7 @@ void SceneBuilder::AddComponents(GameObject& object, const Json& list, Scope& sc
 void SceneBuilder::QueueFields(Component& component, const Json& fields, Scope& scope,
                                bool isOverride) {
     std::string label = Label(component.gameObject(), scope);
+    size_t labelIndex = labels_.size();
     const TypeInfo& type = *component.type();
     if (!fields.is_object())
         throw ContentError(scope.file, "component fields are a JSON object", label, type.name);
@@ -291,7 +299,8 @@ void SceneBuilder::QueueFields(Component& component, const Json& fields, Scope& 
         if (field->isPrivate && !scope.allowPrivate)
             throw ContentError(scope.file, "a private field cannot be set from content", label,
                                type.name, key);
-        assignments_.push_back(Assignment{&component, field, value, &scope, label});
+        if (labels_.size() == labelIndex) labels_.push_back(label);
+        assignments_.push_back(Assignment{&component, field, &value, &scope, labelIndex});
     }
 }
 
@@ -335,14 +344,16 @@ void SceneBuilder::ApplyOverrides(GameObject& root, const Json& overrides, Scope
 void SceneBuilder::ApplyAssignments() {
     std::vector<Assignment> pending = std::move(assignments_);
     assignments_.clear();
+    std::vector<std::string> labels = std::move(labels_);
+    labels_.clear();
     for (const Assignment& a : pending) {
         try {
-            a.field->set(*a.component, a.value, *a.scope);
+            a.field->set(*a.component, *a.value, *a.scope);
         } catch (const FieldError& e) {
-            throw ContentError(a.scope->file, e.what(), a.label, a.component->type()->name,
+            throw ContentError(a.scope->file, e.what(), labels[a.label], a.component->type()->name,
                                a.field->name);
         } catch (const nlohmann::json::exception& e) {
-            throw ContentError(a.scope->file, e.what(), a.label, a.component->type()->name,
+            throw ContentError(a.scope->file, e.what(), labels[a.label], a.component->type()->name,
                                a.field->name);
         }
     }

@@ -59,6 +59,7 @@ private:
     std::vector<GameObject*> built_;
     std::vector<std::unique_ptr<Scope>> scopes_;
     std::vector<Assignment> assignments_;
+    std::vector<std::string> labels_;  // how the assignments' components are named in errors
     std::vector<std::string> prefabStack_;
     std::map<std::string, Json> prefabCache_;
 };

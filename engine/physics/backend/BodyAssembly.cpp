@@ -40,17 +40,22 @@ bool BodyRecord::kinematic() const {
 
 void PhysicsWorld::Impl::AddCollider(Collider& collider) {
     if (collider.record()) return;
-    auto owned = std::make_unique<ColliderRecord>(collider, *this, nextSerial++);
+    auto owned = recordPool.Make(collider, *this, nextSerial++);
     collider.SetRecord(owned.get());
+    owned->slot = colliders.size();
+    owned->pendingSlot = pendingColliders.size();
+    pendingColliders.push_back(owned.get());
     colliders.push_back(std::move(owned));
     anyPending = true;
 }
 
 void PhysicsWorld::Impl::BuildPending() {
     anyPending = false;
-    for (size_t i = 0; i < colliders.size(); ++i) {
-        ColliderRecord& record = *colliders[i];
-        if (!record.pending) continue;
+    std::vector<ColliderRecord*> waiting = std::move(pendingColliders);
+    pendingColliders.clear();
+    for (ColliderRecord* each : waiting) {
+        if (!each) continue;
+        ColliderRecord& record = *each;
         record.pending = false;
         Collider& collider = *record.owner;
         record.key = KeyOf(collider);
@@ -58,8 +63,19 @@ void PhysicsWorld::Impl::BuildPending() {
         if (record.staticOnly() && collider.gameObject().GetComponentInParent<Rigidbody>())
             Log::Error(collider.typeName() + " on \"" + collider.gameObject().name() +
                        "\" stays static: only box, sphere and capsule colliders move with a body.");
-        Attach(record, FindBodyFor(record));
+        Attach(record, BodyFor(record));
     }
+    // The list's room is kept for the next ones.
+    waiting.clear();
+    if (pendingColliders.empty()) pendingColliders.swap(waiting);
+}
+
+void PhysicsWorld::Impl::CloseGapsInColliders() {
+    if (gapsInColliders == 0) return;
+    std::erase_if(colliders, [](const auto& record) { return !record; });
+    for (size_t i = 0; i < colliders.size(); ++i)
+        colliders[i]->slot = i;
+    gapsInColliders = 0;
 }
 
 void PhysicsWorld::Impl::RemoveCollider(Collider& collider) {
@@ -70,7 +86,9 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& collider) {
     Detach(*record);
     if (solidPart) retiredShapes.push_back(std::move(record->shape));
     collider.SetRecord(nullptr);
-    EraseRecord(colliders, record);
+    if (record->pending) pendingColliders[record->pendingSlot] = nullptr;
+    colliders[record->slot].reset();
+    ++gapsInColliders;
     // Last, once everything is consistent: the reports may change the world again.
     contacts.Deliver(departure);
 }
@@ -113,13 +131,15 @@ void PhysicsWorld::Impl::Detach(ColliderRecord& record) {
         if (body->solids.size() != solids) MarkDirty(*body);
         record.body = nullptr;
     }
-    if (record.object && record.object->getBroadphaseHandle())
+    if (record.object && record.object->getBroadphaseHandle()) {
         world.removeCollisionObject(record.object.get());
+        NoteStaticChange();
+    }
 }
 
 void PhysicsWorld::Impl::AddOwnObject(ColliderRecord& record) {
     if (record.shapeStale) BuildShape(record);
-    if (!record.object) record.object = std::make_unique<btCollisionObject>();
+    if (!record.object) record.object = objectPool.Make();
     btCollisionObject& object = *record.object;
     object.setCollisionShape(record.shape.get());
     object.setUserPointer(static_cast<Actor*>(&record));
@@ -143,6 +163,7 @@ void PhysicsWorld::Impl::AddOwnObject(ColliderRecord& record) {
     }
     world.addCollisionObject(&object, btBroadphaseProxy::DefaultFilter,
                              btBroadphaseProxy::AllFilter);
+    NoteStaticChange();
     ++addedSinceOptimize;
     stepsSinceAdded = 0;
 }
@@ -168,6 +189,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& owner) {
     body.lastPose = ReadPose(owner.transform());
     rigid.setCenterOfMassTransform(ToBullet(body.lastPose));
     owner.SetRecord(&body);
+    ++bodiesRevision;
     bodies.push_back(std::move(owned));
     ApplyMass(body);
     world.addRigidBody(&rigid);
@@ -176,7 +198,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& owner) {
     for (Collider* collider : owner.gameObject().GetComponentsInChildren<Collider>()) {
         ColliderRecord* record = collider->record();
         if (record && record->world == this && !record->pending && record->body != &body &&
-            FindBodyFor(*record) == &body)
+            BodyFor(*record) == &body)
             Attach(*record, &body);
     }
 }
@@ -187,6 +209,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& owner) {
     owner.StoreMotion(ToVector(body->rigid->getLinearVelocity()),
                       ToVector(body->rigid->getAngularVelocity()));
     owner.SetRecord(nullptr);
+    ++bodiesRevision;
     world.removeRigidBody(body->rigid.get());
     std::vector<ColliderRecord*> parts = body->solids;
     parts.insert(parts.end(), body->riders.begin(), body->riders.end());
@@ -195,7 +218,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& owner) {
     // The parts join the next body up, or stay where they are as static colliders.
     for (ColliderRecord* part : parts) {
         part->body = nullptr;
-        Attach(*part, FindBodyFor(*part));
+        Attach(*part, BodyFor(*part));
     }
     EraseRecord(bodies, body);
 }

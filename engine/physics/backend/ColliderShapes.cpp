@@ -192,27 +192,6 @@ bool RayHitsShape(const btVector3& origin, const btVector3& direction, float rea
     return true;
 }
 
-ShapeKey KeyOf(const Collider& collider) {
-    ColliderGeometry geometry = collider.geometry();
-    ShapeKey key;
-    key.kind = geometry.kind;
-    key.size = geometry.size;
-    key.radius = geometry.radius;
-    key.height = geometry.height;
-    key.direction = geometry.direction;
-    key.samplesX = geometry.samplesX;
-    key.samplesZ = geometry.samplesZ;
-    key.revision = geometry.revision;
-    key.center = collider.center;
-    key.scale = collider.transform().lossyScale();
-    key.trigger = collider.isTrigger;
-    int layer = collider.gameObject().layer();
-    key.layer = layer >= 0 && layer < 32 ? layer : 0;
-    key.friction = collider.friction;
-    key.bounciness = collider.bounciness;
-    return key;
-}
-
 bool ColliderRecord::staticOnly() const {
     return key.kind == ColliderGeometry::Kind::Mesh || key.kind == ColliderGeometry::Kind::Terrain;
 }

@@ -4,6 +4,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/backend/PhysicsBackend.h"
 
+#include <array>
+#include <iterator>
 #include <utility>
 
 namespace engine {
@@ -35,30 +37,98 @@ ContactPoint Flipped(ContactPoint contact) {
     return contact;
 }
 
+// The components that hear a report: those of the collider's object, then those of its rigid
+// body's object when that is another one. Taken before any of them runs, so that a report adding
+// components is safe; most objects have a few, which fit without taking from the heap.
+class Receivers {
+public:
+    explicit Receivers(Collider& self) {
+        for (const auto& component : self.gameObject().components())
+            Add(component.get());
+        Rigidbody* body = BodyOf(self);
+        if (body && &body->gameObject() != &self.gameObject())
+            for (const auto& component : body->gameObject().components())
+                Add(component.get());
+    }
+    Component* const* begin() const { return more_.empty() ? few_.data() : more_.data(); }
+    Component* const* end() const { return begin() + count_; }
+
+private:
+    void Add(Component* component) {
+        if (count_ < few_.size() && more_.empty()) {
+            few_[count_++] = component;
+            return;
+        }
+        if (more_.empty()) more_.assign(few_.begin(), few_.begin() + static_cast<long>(count_));
+        more_.push_back(component);
+        ++count_;
+    }
+
+    std::array<Component*, 16> few_{};
+    size_t count_ = 0;
+    std::vector<Component*> more_;
+};
+
 }  // namespace
 
 void ContactTracker::AfterStep(PhysicsWorld::Impl& world) {
     ++stamp_;
-    std::map<PairKey, Fresh> fresh;
-    Scan(world, fresh);
-    std::vector<ExitReport> exits;
-    CollectExits(world, exits);
-    for (auto& [key, found] : fresh) {
+    for (auto it = fresh_.begin(); it != fresh_.end();)
+        spareFresh_.push_back(fresh_.extract(it++));
+    exits_.clear();
+    Scan(world);
+    CollectExits(world);
+    for (auto& [key, found] : fresh_) {
         TouchingPair pair;
         pair.a = found.a;
         pair.b = found.b;
         pair.trigger = found.trigger;
         pair.seenStep = stamp_;
-        touching_[key] = pair;
+        StartTouching(key, pair);
     }
     // Reports may enable, disable and destroy colliders: what they change is looked up again.
-    for (const auto& [key, found] : fresh)
+    for (const auto& [key, found] : fresh_)
         ReportEnter(key, found);
-    for (const ExitReport& exit : exits)
+    for (const ExitReport& exit : exits_)
         ReportExit(exit);
 }
 
-void ContactTracker::Scan(PhysicsWorld::Impl& world, std::map<PairKey, Fresh>& fresh) {
+void ContactTracker::StartTouching(const PairKey& key, const TouchingPair& pair) {
+    if (auto known = touching_.find(key); known != touching_.end()) {
+        known->second = pair;
+        return;
+    }
+    if (spare_.empty()) {
+        touching_.emplace(key, pair);
+        return;
+    }
+    TouchingMap::node_type node = std::move(spare_.back());
+    spare_.pop_back();
+    node.key() = key;
+    node.mapped() = pair;
+    touching_.insert(std::move(node));
+}
+
+ContactTracker::TouchingMap::iterator ContactTracker::StopTouching(TouchingMap::iterator pair) {
+    auto next = std::next(pair);
+    spare_.push_back(touching_.extract(pair));
+    return next;
+}
+
+ContactTracker::Fresh& ContactTracker::FreshEntry(const PairKey& key) {
+    if (auto known = fresh_.find(key); known != fresh_.end()) return known->second;
+    if (spareFresh_.empty()) return fresh_[key];
+    FreshMap::node_type node = std::move(spareFresh_.back());
+    spareFresh_.pop_back();
+    node.key() = key;
+    std::vector<ContactPoint> contacts = std::move(node.mapped().contacts);
+    contacts.clear();  // its room is kept
+    node.mapped() = Fresh{};
+    node.mapped().contacts = std::move(contacts);
+    return fresh_.insert(std::move(node)).position->second;
+}
+
+void ContactTracker::Scan(PhysicsWorld::Impl& world) {
     int manifolds = world.dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = world.dispatcher.getManifoldByIndexInternal(m);
@@ -84,7 +154,7 @@ void ContactTracker::Scan(PhysicsWorld::Impl& world, std::map<PairKey, Fresh>& f
                 continue;
             }
             if (!Touches(point, trigger)) continue;
-            Fresh& entry = fresh[key];
+            Fresh& entry = FreshEntry(key);
             entry.a = firstIsLow ? c0 : c1;
             entry.b = firstIsLow ? c1 : c0;
             entry.trigger = trigger;
@@ -109,7 +179,8 @@ void ContactTracker::Scan(PhysicsWorld::Impl& world, std::map<PairKey, Fresh>& f
     }
 }
 
-void ContactTracker::CollectExits(const PhysicsWorld::Impl& world, std::vector<ExitReport>& exits) {
+void ContactTracker::CollectExits(const PhysicsWorld::Impl& world) {
+    std::vector<ExitReport>& exits = exits_;
     for (auto it = touching_.begin(); it != touching_.end();) {
         const TouchingPair& pair = it->second;
         if (pair.seenStep == stamp_) {
@@ -121,7 +192,7 @@ void ContactTracker::CollectExits(const PhysicsWorld::Impl& world, std::vector<E
             exits.push_back({pair.a, pair.b, BodyOf(*pair.b), pair.trigger, relative});
         if (pair.enteredB)
             exits.push_back({pair.b, pair.a, BodyOf(*pair.a), pair.trigger, -relative});
-        it = touching_.erase(it);
+        it = StopTouching(it);
     }
 }
 
@@ -183,7 +254,7 @@ ContactTracker::Departure ContactTracker::Forget(Collider& collider,
             Vector3 relative = world.VelocityOf(collider) - world.VelocityOf(*stays);
             departure.exits.push_back({stays, &collider, leavingBody, pair.trigger, relative});
         }
-        it = touching_.erase(it);
+        it = StopTouching(it);
     }
     return departure;
 }
@@ -200,19 +271,6 @@ Collision ContactTracker::Describe(Collider& other, Rigidbody* otherBody) {
     collision.rigidbody = otherBody;
     collision.transform = otherBody ? &otherBody->transform() : &other.transform();
     return collision;
-}
-
-// The components of the collider's object, then those of its rigid body's object when that is
-// another one. Taken before any of them runs, so that a report adding components is safe.
-std::vector<Component*> ContactTracker::Receivers(Collider& self) {
-    std::vector<Component*> receivers;
-    for (const auto& component : self.gameObject().components())
-        receivers.push_back(component.get());
-    Rigidbody* body = BodyOf(self);
-    if (body && &body->gameObject() != &self.gameObject())
-        for (const auto& component : body->gameObject().components())
-            receivers.push_back(component.get());
-    return receivers;
 }
 
 }  // namespace engine

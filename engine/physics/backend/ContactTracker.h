@@ -31,7 +31,10 @@ public:
     Departure Forget(Collider& collider, const PhysicsWorld::Impl& world);
     void Deliver(const Departure& departure);
 
-    void Clear() { touching_.clear(); }
+    void Clear() {
+        touching_.clear();
+        spare_.clear();
+    }
     size_t touchingCount() const { return touching_.size(); }
 
 private:
@@ -73,15 +76,26 @@ public:
     };
 
 private:
-    void Scan(PhysicsWorld::Impl& world, std::map<PairKey, Fresh>& fresh);
-    void CollectExits(const PhysicsWorld::Impl& world, std::vector<ExitReport>& exits);
+    using TouchingMap = std::map<PairKey, TouchingPair>;
+    using FreshMap = std::map<PairKey, Fresh>;
+
+    void Scan(PhysicsWorld::Impl& world);
+    void CollectExits(const PhysicsWorld::Impl& world);
     void ReportEnter(const PairKey& key, const Fresh& fresh);
     static void ReportExit(const ExitReport& exit);
     static Collision Describe(Collider& other, Rigidbody* otherBody);
-    static std::vector<Component*> Receivers(Collider& self);
+    void StartTouching(const PairKey& key, const TouchingPair& pair);
+    TouchingMap::iterator StopTouching(TouchingMap::iterator pair);
+    Fresh& FreshEntry(const PairKey& key);
 
-    std::map<PairKey, TouchingPair> touching_;
+    TouchingMap touching_;
     uint64_t stamp_ = 0;
+    // What a step found and what ended, and the map entries of pairs that ended, kept from step
+    // to step so that contacts coming and going take nothing from the heap once play has begun.
+    FreshMap fresh_;
+    std::vector<ExitReport> exits_;
+    std::vector<TouchingMap::node_type> spare_;
+    std::vector<FreshMap::node_type> spareFresh_;
 };
 
 }  // namespace engine

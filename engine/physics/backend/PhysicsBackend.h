@@ -7,6 +7,7 @@
 // child of that body's compound shape, and the body is the actor. Triggers under a body ride
 // along as objects of their own, posed from the body after every move.
 
+#include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -16,6 +17,7 @@
 
 #include <array>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace engine {
@@ -49,6 +51,51 @@ inline Pose ToPose(const btTransform& transform) {
     return {ToVector(transform.getOrigin()), ToQuaternion(transform.getRotation())};
 }
 
+// Items made and given back one by one but kept side by side in memory, in the order they were
+// made: each step walks every collider's record and Bullet every collision object, and a scene
+// of thousands of them spread over the heap makes that a walk through far more memory than they
+// take. The pool must outlive what it made.
+template <class T>
+class Pool {
+public:
+    struct Return {
+        Pool* pool = nullptr;
+        void operator()(T* item) const { pool->Free(item); }
+    };
+    using Ptr = std::unique_ptr<T, Return>;
+
+    Pool() = default;
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+
+    template <class... Args>
+    Ptr Make(Args&&... args) {
+        if (free_.empty()) Grow();
+        void* slot = free_.back();
+        free_.pop_back();
+        return Ptr(new (slot) T(std::forward<Args>(args)...), Return{this});
+    }
+
+private:
+    static constexpr size_t kChunk = 256;
+    struct alignas(16) Slot {
+        unsigned char bytes[sizeof(T)];
+    };
+    void Grow() {
+        chunks_.push_back(std::make_unique<Slot[]>(kChunk));
+        Slot* chunk = chunks_.back().get();
+        for (size_t i = kChunk; i-- > 0;)
+            free_.push_back(&chunk[i]);
+    }
+    void Free(T* item) {
+        item->~T();
+        free_.push_back(item);
+    }
+
+    std::vector<std::unique_ptr<Slot[]>> chunks_;
+    std::vector<void*> free_;
+};
+
 // One Bullet collision object and what it stands for (its user pointer).
 struct Actor {
     enum class Kind { Static, Trigger, Body };
@@ -81,7 +128,43 @@ struct ShapeKey {
     float bounciness = 0;
     bool operator==(const ShapeKey&) const = default;
 };
-ShapeKey KeyOf(const Collider& collider);
+// Each step compares every collider's key, so it is made where it is compared.
+inline ShapeKey KeyOf(const Collider& collider, const Vector3& scale) {
+    ColliderGeometry geometry = collider.geometry();
+    ShapeKey key;
+    key.kind = geometry.kind;
+    key.size = geometry.size;
+    key.radius = geometry.radius;
+    key.height = geometry.height;
+    key.direction = geometry.direction;
+    key.samplesX = geometry.samplesX;
+    key.samplesZ = geometry.samplesZ;
+    key.revision = geometry.revision;
+    key.center = collider.center;
+    key.scale = scale;
+    key.trigger = collider.isTrigger;
+    int layer = collider.gameObject().layer();
+    key.layer = layer >= 0 && layer < 32 ? layer : 0;
+    key.friction = collider.friction;
+    key.bounciness = collider.bounciness;
+    return key;
+}
+inline ShapeKey KeyOf(const Collider& collider) {
+    return KeyOf(collider, collider.gameObject().transform().lossyScale());
+}
+// KeyOf(collider, key.scale) == key, without making the key: what each step asks of every
+// collider whose transforms have not changed.
+inline bool KeyHolds(const ShapeKey& key, const Collider& collider) {
+    ColliderGeometry geometry = collider.geometry();
+    int layer = collider.gameObject().layer();
+    return key.kind == geometry.kind && key.size == geometry.size &&
+           key.radius == geometry.radius && key.height == geometry.height &&
+           key.direction == geometry.direction && key.samplesX == geometry.samplesX &&
+           key.samplesZ == geometry.samplesZ && key.revision == geometry.revision &&
+           key.center == collider.center && key.trigger == collider.isTrigger &&
+           key.layer == (layer >= 0 && layer < 32 ? layer : 0) &&
+           key.friction == collider.friction && key.bounciness == collider.bounciness;
+}
 
 struct ColliderRecord final : Actor {
     ColliderRecord(Collider& c, PhysicsWorld::Impl& w, uint64_t s)
@@ -94,18 +177,26 @@ struct ColliderRecord final : Actor {
     PhysicsWorld::Impl* world;
     uint64_t serial;  // registration order: orders contact reports deterministically
     ShapeKey key;
-    std::unique_ptr<btTriangleMesh> mesh;       // the triangles behind a mesh shape
-    std::vector<float> heights;                 // the grid behind a terrain shape
-    std::unique_ptr<btCollisionShape> shape;    // goes before the data it points into
-    std::unique_ptr<btCollisionObject> object;  // own object: static colliders and triggers
+    std::unique_ptr<btTriangleMesh> mesh;     // the triangles behind a mesh shape
+    std::vector<float> heights;               // the grid behind a terrain shape
+    std::unique_ptr<btCollisionShape> shape;  // goes before the data it points into
+    Pool<btCollisionObject>::Ptr object;      // own object: static colliders and triggers
     Vector3 shapeOffset{0, 0, 0};  // where Bullet centres the shape, in the object's axes
     int childIndex = -1;           // solid part of a body: its place in the body's compound shape
     Pose localPose;                // under a body: the shape's pose in the body object's axes
     Pose worldPose;                // own object: the pose last given to Bullet
     bool shapeStale = false;       // solid part of a body: build the shape again with the body
+    // The body it moves with as last found, and the revisions of the hierarchy and of the
+    // world's bodies then: it is looked for again only once either has changed.
+    BodyRecord* foundBody = nullptr;
+    uint64_t foundAtHierarchy = ~uint64_t{0};
+    uint64_t foundAtBodies = ~uint64_t{0};
+    uint64_t checkedAt = 0;  // the transforms' latest revision when last checked before a step
     // Enabled but not built yet: built by the next Flush, so that fields set right after
     // AddComponent count.
     bool pending = true;
+    size_t slot = 0;         // its place in the world's list of colliders
+    size_t pendingSlot = 0;  // its place in the list of those waiting to be built
 };
 
 struct BodyRecord final : Actor {
@@ -213,6 +304,9 @@ struct PhysicsWorld::Impl {
                  uint32_t layerMask, QueryTriggers triggers, const Actor* ignore, RaycastHit* hit);
     int OverlapSphere(const Vector3& center, float radius, uint32_t layerMask,
                       QueryTriggers triggers, std::vector<Collider*>& results);
+    bool AnyBodyWithin(const btVector3& low, const btVector3& high) const;
+    // Something that does not move with a body was added, removed, moved or reshaped.
+    static void NoteStaticChange();
 
     // --- Layers ---
     bool LayersCollide(int a, int b) const { return (layerMasks[a & 31] >> (b & 31)) & 1u; }
@@ -235,13 +329,19 @@ struct PhysicsWorld::Impl {
     PairFilter pairFilter{*this};
 
     std::array<uint32_t, 32> layerMasks{};
-    std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    Pool<btCollisionObject> objectPool;
+    Pool<ColliderRecord> recordPool;
+    // In the order they were enabled; one removed leaves a gap until the next step closes it.
+    std::vector<Pool<ColliderRecord>::Ptr> colliders;
+    size_t gapsInColliders = 0;
+    std::vector<ColliderRecord*> pendingColliders;  // gaps too, where one went before it was built
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<WheelCollider*> wheels;
     ContactTracker contacts;
     // Shapes of body parts that left or changed: a compound may point at them until Flush.
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
     uint64_t nextSerial = 1;
+    uint64_t bodiesRevision = 0;  // grows as bodies join and leave
     bool anyBodyDirty = false;
     bool anyPending = false;
     // Objects added since the broadphase's trees were last rebuilt; see Step.
@@ -253,6 +353,17 @@ struct PhysicsWorld::Impl {
 
 private:
     ColliderRecord* Record(Collider& collider);
+    // The nearest body on the collider's object or above it, as last found while neither the
+    // hierarchy nor the bodies have changed since; searched for otherwise.
+    BodyRecord* BodyFor(ColliderRecord& record) {
+        uint64_t hierarchy = Transform::hierarchyRevision();
+        if (record.foundAtHierarchy != hierarchy || record.foundAtBodies != bodiesRevision) {
+            record.foundBody = FindBodyFor(record);
+            record.foundAtHierarchy = hierarchy;
+            record.foundAtBodies = bodiesRevision;
+        }
+        return record.foundBody;
+    }
     BodyRecord* FindBodyFor(const ColliderRecord& record) const;
     void Attach(ColliderRecord& record, BodyRecord* body);
     void Detach(ColliderRecord& record);
@@ -261,6 +372,7 @@ private:
     void AddOwnObject(ColliderRecord& record);
     void Rebuild(BodyRecord& body);
     void BuildPending();
+    void CloseGapsInColliders();
     void CheckCollider(ColliderRecord& record, std::vector<Collider*>& reRegister);
 };
 

@@ -243,6 +243,30 @@ int PhysicsWorld::Impl::OverlapSphere(const Vector3& center, float radius, uint3
     return static_cast<int>(results.size());
 }
 
+namespace {
+// Counted for the whole process, so that a new physics world never repeats an old revision.
+uint64_t staticChanges = 0;
+
+bool BoxesMeet(const btBroadphaseProxy* proxy, const btVector3& low, const btVector3& high) {
+    return proxy && !(proxy->m_aabbMin.x() > high.x() || proxy->m_aabbMax.x() < low.x() ||
+                      proxy->m_aabbMin.y() > high.y() || proxy->m_aabbMax.y() < low.y() ||
+                      proxy->m_aabbMin.z() > high.z() || proxy->m_aabbMax.z() < low.z());
+}
+}  // namespace
+
+void PhysicsWorld::Impl::NoteStaticChange() {
+    ++staticChanges;
+}
+
+bool PhysicsWorld::Impl::AnyBodyWithin(const btVector3& low, const btVector3& high) const {
+    for (const auto& body : bodies) {
+        if (BoxesMeet(body->rigid->getBroadphaseHandle(), low, high)) return true;
+        for (const ColliderRecord* rider : body->riders)
+            if (BoxesMeet(rider->object->getBroadphaseHandle(), low, high)) return true;
+    }
+    return false;
+}
+
 // --- As the game asks ---
 
 void Physics::SyncTransforms() {
@@ -297,6 +321,15 @@ Vector3 Physics::gravity() {
 
 void Physics::SetGravity(const Vector3& acceleration) {
     if (PhysicsWorld* world = PhysicsWorld::Current()) world->SetGravity(acceleration);
+}
+
+uint64_t Physics::staticRevision() {
+    return staticChanges;
+}
+
+bool Physics::AnyBodyWithin(const Vector3& low, const Vector3& high) {
+    PhysicsWorld::Impl* world = CurrentImpl();
+    return world && world->AnyBodyWithin(ToBullet(low), ToBullet(high));
 }
 
 }  // namespace engine

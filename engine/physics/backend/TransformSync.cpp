@@ -20,7 +20,7 @@ Pose PoseInAncestor(const Transform& object, const Vector3& localPoint, const Tr
 }
 
 Pose WorldPoseOf(const ColliderRecord& record) {
-    const Transform& transform = record.owner->transform();
+    const Transform& transform = record.owner->gameObject().transform();
     Quaternion rotation = transform.rotation();
     return {transform.TransformPoint(record.owner->center) + rotation * record.shapeOffset,
             rotation};
@@ -32,6 +32,7 @@ Pose ReadPose(const Transform& transform) {
 
 void PhysicsWorld::Impl::SyncBeforeStep() {
     Flush();
+    CloseGapsInColliders();
     std::vector<Collider*> reRegister;
     for (size_t i = 0; i < colliders.size(); ++i)
         CheckCollider(*colliders[i], reRegister);
@@ -49,13 +50,22 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
 }
 
 void PhysicsWorld::Impl::CheckCollider(ColliderRecord& record, std::vector<Collider*>& reRegister) {
-    ShapeKey key = KeyOf(*record.owner);
+    // Where it lies and its scale change only with a transform on its way up.
+    const Transform& transform = record.owner->gameObject().transform();
+    bool moved = transform.ChangedSince(record.checkedAt);
+    record.checkedAt = Transform::latestRevision();
+    // Most colliders, most steps: nothing about them changed.
+    if (!moved && KeyHolds(record.key, *record.owner) && BodyFor(record) == record.body &&
+        (record.body || record.object->getBroadphaseHandle()))
+        return;
+    ShapeKey key = KeyOf(*record.owner, moved ? transform.lossyScale() : record.key.scale);
     if (key.trigger != record.key.trigger) {
         reRegister.push_back(record.owner);
         return;
     }
-    BodyRecord* body = FindBodyFor(record);
-    if (key != record.key) {
+    BodyRecord* body = BodyFor(record);
+    bool reshaped = key != record.key;
+    if (reshaped) {
         record.key = key;
         if (record.body && !record.trigger()) {
             record.shapeStale = true;
@@ -69,12 +79,14 @@ void PhysicsWorld::Impl::CheckCollider(ColliderRecord& record, std::vector<Colli
         Attach(record, body);  // moved under another body (or out from under one), or rebuilt
         return;
     }
+    if (!moved && !reshaped) return;
     if (!record.body) {
         Pose now = WorldPoseOf(record);
         if (now == record.worldPose) return;
         record.worldPose = now;
         record.object->setWorldTransform(ToBullet(now));
         world.updateSingleAabb(record.object.get());
+        NoteStaticChange();
         return;
     }
     Pose local = PoseInAncestor(record.owner->transform(), record.owner->center,

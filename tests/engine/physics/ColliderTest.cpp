@@ -30,6 +30,91 @@ TEST_F(ColliderTest, ACollidersBodyIsTheNearestOneAbove) {
     EXPECT_EQ(box->attachedRigidbody(), nullptr) << "static again";
 }
 
+// A box two levels below a body, and what it moves with after one change and a step.
+struct BodyChange {
+    const char* what;
+    void (*change)(World& world, GameObject& outer, GameObject& middle, GameObject& leaf,
+                   GameObject& other);
+    const char* movesWith;  // the body's object, or "" for none
+};
+
+class ColliderBodyTest : public ColliderTest, public testing::WithParamInterface<BodyChange> {};
+
+TEST_P(ColliderBodyTest, FollowsTheHierarchyAndTheBodiesInIt) {
+    auto body = [this](const std::string& name, float x) {
+        GameObject* object = Create(name);
+        object->transform().SetPosition({x, 5, 0});
+        object->AddComponent<Rigidbody>()->SetUseGravity(false);
+        return object;
+    };
+    GameObject* outer = body("Outer", 0);
+    GameObject* other = body("Other", 10);
+    GameObject* middle = Create("Middle");
+    middle->SetParent(outer, false);
+    GameObject* leaf = Create("Leaf");
+    leaf->SetParent(middle, false);
+    auto* box = leaf->AddComponent<BoxCollider>();
+    Steps(2);
+    ASSERT_EQ(box->attachedRigidbody(), outer->GetComponent<Rigidbody>());
+
+    GetParam().change(world(), *outer, *middle, *leaf, *other);
+    Steps(2);
+    Rigidbody* now = box->attachedRigidbody();
+    EXPECT_EQ(now ? now->gameObject().name() : "", GetParam().movesWith);
+    // Its shape is where the body it moves with puts it.
+    Vector3 above = leaf->transform().position() + Vector3{0, 3, 0};
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(above, {0, -1, 0}, hit, 5));
+    EXPECT_EQ(hit.collider, box);
+    EXPECT_EQ(hit.rigidbody, now);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ColliderBodyTest,
+    testing::Values(
+        BodyChange{"ItsObjectMovedUnderAnotherBody",
+                   [](World&, GameObject&, GameObject&, GameObject& leaf, GameObject& other) {
+                       leaf.SetParent(&other);
+                   },
+                   "Other"},
+        BodyChange{"ItsParentMovedUnderAnotherBody",
+                   [](World&, GameObject&, GameObject& middle, GameObject&, GameObject& other) {
+                       middle.SetParent(&other);
+                   },
+                   "Other"},
+        BodyChange{"ItsObjectMovedToTheTop",
+                   [](World&, GameObject&, GameObject&, GameObject& leaf, GameObject&) {
+                       leaf.SetParent(nullptr);
+                   },
+                   ""},
+        BodyChange{"ABodyAddedBetween",
+                   [](World&, GameObject&, GameObject& middle, GameObject&, GameObject&) {
+                       middle.AddComponent<Rigidbody>()->SetUseGravity(false);
+                   },
+                   "Middle"},
+        BodyChange{"ABodyAddedToItsOwnObject",
+                   [](World&, GameObject&, GameObject&, GameObject& leaf, GameObject&) {
+                       leaf.AddComponent<Rigidbody>()->SetUseGravity(false);
+                   },
+                   "Leaf"},
+        BodyChange{"ItsBodySwitchedOff",
+                   [](World&, GameObject& outer, GameObject&, GameObject&, GameObject&) {
+                       outer.GetComponent<Rigidbody>()->SetEnabled(false);
+                   },
+                   ""},
+        BodyChange{"ItsBodyDestroyed",
+                   [](World& world, GameObject& outer, GameObject&, GameObject&, GameObject&) {
+                       world.Destroy(outer.GetComponent<Rigidbody>());
+                   },
+                   ""},
+        BodyChange{"ItsBodySwitchedOffAfterItMovedUnderIt",
+                   [](World&, GameObject&, GameObject&, GameObject& leaf, GameObject& other) {
+                       leaf.SetParent(&other);
+                       other.GetComponent<Rigidbody>()->SetEnabled(false);
+                   },
+                   ""}),
+    [](const testing::TestParamInfo<BodyChange>& info) { return std::string(info.param.what); });
+
 TEST_F(ColliderTest, ABodyFallsWithTheCollidersItGainsAndLoses) {
     Rigidbody* body = Ball("Ball", {0, 3, 0});
     GameObject* leg = Create("Leg");
@@ -81,6 +166,79 @@ TEST_F(ColliderTest, AStaticColliderMovedByTheGameIsWhereItWasPut) {
     shelf->transform().SetPosition({10, 5, 0});
     Steps(60);
     EXPECT_NEAR(body->transform().position().y, 0.5f, 0.03f);
+}
+
+// A static box two levels below the top, and one change on its way up: after a step the box is
+// where its transforms and fields put it.
+struct PlacementChange {
+    const char* what;
+    void (*change)(GameObject& top, GameObject& middle, GameObject& box, BoxCollider& collider);
+};
+
+class StaticPlacementTest : public ColliderTest,
+                            public testing::WithParamInterface<PlacementChange> {};
+
+TEST_P(StaticPlacementTest, FollowsEveryChangeOnItsWayUp) {
+    GameObject* top = Create("Top");
+    top->transform().SetPosition({0, 4, 0});
+    GameObject* middle = Create("Middle");
+    middle->SetParent(top, false);
+    middle->transform().SetLocalPosition({3, 0, 0});
+    GameObject* box = Create("Box");
+    box->SetParent(middle, false);
+    auto* collider = box->AddComponent<BoxCollider>();
+    Steps(2);
+    GetParam().change(*top, *middle, *box, *collider);
+    Steps(1);
+    // Straight down onto the middle of the box's top face, as its transforms place it.
+    Vector3 topFace =
+        box->transform().TransformPoint(collider->center + Vector3{0, collider->size.y / 2, 0});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(topFace + Vector3{0, 10, 0}, {0, -1, 0}, hit, 20));
+    EXPECT_EQ(hit.collider, collider);
+    EXPECT_NEAR(hit.point.y, topFace.y, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StaticPlacementTest,
+    testing::Values(
+        PlacementChange{"ItsOwnPosition",
+                        [](GameObject&, GameObject&, GameObject& box, BoxCollider&) {
+                            box.transform().SetLocalPosition({0, 2, 1});
+                        }},
+        PlacementChange{"ItsParentsPosition",
+                        [](GameObject&, GameObject& middle, GameObject&, BoxCollider&) {
+                            middle.transform().SetLocalPosition({-5, 1, 2});
+                        }},
+        PlacementChange{"TheTopsTurn",
+                        [](GameObject& top, GameObject&, GameObject&, BoxCollider&) {
+                            top.transform().SetRotation(Euler({0, 90, 0}));
+                        }},
+        PlacementChange{"ItsParentsScale",
+                        [](GameObject&, GameObject& middle, GameObject&, BoxCollider&) {
+                            middle.transform().SetLocalScale({1, 3, 1});
+                        }},
+        PlacementChange{"ItsCentre",
+                        [](GameObject&, GameObject&, GameObject&, BoxCollider& collider) {
+                            collider.center = {0, 1.5f, 0};
+                        }},
+        PlacementChange{"ItsSize",
+                        [](GameObject&, GameObject&, GameObject&, BoxCollider& collider) {
+                            collider.size = {1, 4, 1};
+                        }},
+        PlacementChange{"ItsParent", [](GameObject& top, GameObject&, GameObject& box,
+                                        BoxCollider&) { box.SetParent(&top, false); }}),
+    [](const testing::TestParamInfo<PlacementChange>& info) {
+        return std::string(info.param.what);
+    });
+
+TEST_F(ColliderTest, AStaticColliderMovedToAnotherLayerIsLookedForThere) {
+    GameObject* box = StaticBox("Box", {0, 5, 0}, {1, 1, 1});
+    Steps(2);
+    box->SetLayer(5);
+    Steps(1);
+    EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 4.9f, ~(1 << 5)));
+    EXPECT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 4.9f, 1 << 5));
 }
 
 TEST_F(ColliderTest, ATriggerMovesWithItsBody) {

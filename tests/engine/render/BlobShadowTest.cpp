@@ -1,6 +1,12 @@
 // Blob shadows: where they find the ground (probe, terrain, the plane y = 0), how they fade
 // with height, and the dark disc a camera sees under an object.
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Terrain.h"
@@ -102,6 +108,138 @@ TEST_F(BlobShadowTest, LiesOnATerrainBelow) {
     shadow->transform().SetPosition({30, 20, 5});
     Step();
     EXPECT_EQ(shadow->ground().point.y, 0) << "off the terrain, the plane";
+}
+
+// A pickup's shadow over a floor in a physics world, the probe the runtime installs counting
+// its ray casts: the shadow looks again only once something it depends on may have changed.
+struct LookAgainCase {
+    const char* what;
+    void (*change)(GameObject& pickup, BlobShadow& shadow, GameObject& far);
+    bool looksAgain;
+};
+
+class BlobShadowPhysicsTest : public BlobShadowTest {
+protected:
+    BlobShadowPhysicsTest() {
+        engine->AddModule(physics);
+        RegisterPhysicsTypes(engine->types());
+        BlobShadow::SetGroundProbe(
+            [this](const Vector3& origin, float reach, int mask, GroundHit& hit) {
+                ++casts;
+                RaycastHit ray;
+                if (!Physics::Raycast(origin, {0, -1, 0}, ray, reach, mask)) return false;
+                hit = {ray.point, ray.normal};
+                return true;
+            });
+        BlobShadow::SetGroundWatch({Physics::staticRevision, Physics::AnyBodyWithin});
+        GameObject* floor = Create("Floor");
+        floor->transform().SetPosition({0, -1, 0});
+        floor->AddComponent<BoxCollider>()->size = {400, 2, 400};
+    }
+    ~BlobShadowPhysicsTest() override { engine.reset(); }
+
+    PhysicsWorld physics;
+    int casts = 0;
+};
+
+class BlobShadowLookTest : public BlobShadowPhysicsTest,
+                           public testing::WithParamInterface<LookAgainCase> {};
+
+TEST_P(BlobShadowLookTest, LooksAgainOnlyWhenItsAnswerMayHaveChanged) {
+    GameObject* pickup = Create("Pickup");
+    pickup->transform().SetPosition({0, 10, 0});
+    BlobShadow* shadow = pickup->AddComponent<BlobShadow>();
+    GameObject* far = Create("Far Body");
+    far->transform().SetPosition({100, 10, 0});
+    far->AddComponent<SphereCollider>();
+    far->AddComponent<Rigidbody>()->SetUseGravity(false);
+    Step(3);
+    EXPECT_EQ(casts, 0) << "nothing asked where the disc lies";
+    ASSERT_TRUE(shadow->hasGround());
+    EXPECT_NEAR(shadow->ground().point.y, 0, 1e-4f);
+    EXPECT_EQ(casts, 1) << "one look answers every question of a frame";
+
+    GetParam().change(*pickup, *shadow, *far);
+    Step(3);
+    Vector3 ground = shadow->ground().point;
+    EXPECT_EQ(casts, GetParam().looksAgain ? 2 : 1);
+    // Whether it looked or not, the disc lies where a fresh look puts it.
+    RaycastHit ray;
+    bool hit = Physics::Raycast(pickup->transform().position(), {0, -1, 0}, ray,
+                                shadow->maxDistance, shadow->layerMask);
+    EXPECT_EQ(shadow->hasGround(), hit || pickup->transform().position().y <= shadow->maxDistance);
+    if (hit) EXPECT_NEAR(glm::distance(ground, ray.point), 0, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, BlobShadowLookTest,
+    testing::Values(
+        LookAgainCase{"Nothing", [](GameObject&, BlobShadow&, GameObject&) {}, false},
+        LookAgainCase{"ABodyMovesFarAway",
+                      [](GameObject&, BlobShadow&, GameObject& far) {
+                          far.GetComponent<Rigidbody>()->SetVelocity({0, 0, 5});
+                      },
+                      false},
+        LookAgainCase{"ItsObjectMoves",
+                      [](GameObject& pickup, BlobShadow&, GameObject&) {
+                          pickup.transform().SetPosition({3, 10, 0});
+                      },
+                      true},
+        LookAgainCase{"ABoxIsPutBelow",
+                      [](GameObject& pickup, BlobShadow&, GameObject&) {
+                          GameObject* crate = GameObject::Create("Crate");
+                          crate->SetParent(&pickup, false);
+                          crate->transform().SetLocalPosition({0, -8, 0});
+                          crate->AddComponent<BoxCollider>();
+                      },
+                      true},
+        LookAgainCase{"TheFloorIsTakenAway",
+                      [](GameObject&, BlobShadow&, GameObject&) {
+                          GameObject::Find("Floor")->SetActive(false);
+                      },
+                      true},
+        LookAgainCase{"ABodyComesBelow",
+                      [](GameObject&, BlobShadow&, GameObject& far) {
+                          far.transform().SetPosition({0, 4, 0});
+                      },
+                      true},
+        LookAgainCase{"ItReachesLess",
+                      [](GameObject&, BlobShadow& shadow, GameObject&) { shadow.maxDistance = 5; },
+                      true},
+        LookAgainCase{
+            "ItLooksOnOtherLayers",
+            [](GameObject&, BlobShadow& shadow, GameObject&) { shadow.layerMask = 1 << 4; }, true}),
+    [](const testing::TestParamInfo<LookAgainCase>& info) { return std::string(info.param.what); });
+
+TEST_F(BlobShadowPhysicsTest, ABodyThatWasBelowIsLookedPastOnceItLeaves) {
+    GameObject* pickup = Create("Pickup");
+    pickup->transform().SetPosition({0, 10, 0});
+    BlobShadow* shadow = pickup->AddComponent<BlobShadow>();
+    GameObject* crate = Create("Crate");
+    crate->transform().SetPosition({0, 4, 0});
+    crate->AddComponent<BoxCollider>();
+    crate->AddComponent<Rigidbody>()->SetUseGravity(false);
+    Step();
+    EXPECT_NEAR(shadow->ground().point.y, 4.5f, 1e-3f) << "on the crate";
+    crate->transform().SetPosition({50, 4, 0});
+    Step();
+    EXPECT_NEAR(shadow->ground().point.y, 0, 1e-3f) << "on the floor once the crate is gone";
+}
+
+TEST_F(BlobShadowTest, WithoutAWatchItLooksOnceInEachFrameItIsAskedIn) {
+    int casts = 0;
+    BlobShadow::SetGroundProbe([&casts](const Vector3& origin, float, int, GroundHit& hit) {
+        ++casts;
+        hit.point = {origin.x, 2, origin.z};
+        return true;
+    });
+    BlobShadow* shadow = AddShadowAt({0, 10, 0});
+    for (int frame = 1; frame <= 3; ++frame) {
+        Step();
+        EXPECT_EQ(shadow->ground().point.y, 2);
+        EXPECT_GT(shadow->currentOpacity(), 0);
+        EXPECT_EQ(casts, frame);
+    }
 }
 
 // A camera straight above a white floor with a ball hovering over it.
