@@ -22,6 +22,31 @@ uint32_t LayerBit(const Collider& collider) {
     return 1u << collider.record()->key.layer;
 }
 
+// Each shape a query meets in one broadphase proxy, with its collider and world pose, passing
+// over triggers (unless asked), layers outside the mask and the body the query is made from. A
+// body's parts count by their own layers.
+template <class Visit>
+void ForEachShape(const btBroadphaseProxy* proxy, uint32_t mask, bool triggers, const Actor* ignore,
+                  Visit&& visit) {
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    const Actor* actor = ActorOf(object);
+    if (!actor || (actor->layerBits & mask) == 0) return;
+    if (actor->kind == Actor::Kind::Trigger && !triggers) return;
+    if (ignore && actor->body && actor->body == ignore->body) return;
+    if (actor->kind != Actor::Kind::Body) {
+        visit(actor->ColliderAt(-1), *object->getCollisionShape(), object->getWorldTransform(),
+              *object);
+        return;
+    }
+    const auto* body = static_cast<const BodyRecord*>(actor);
+    for (size_t i = 0; i < body->solids.size(); ++i) {
+        const ColliderRecord& part = *body->solids[i];
+        if (LayerBit(*part.owner) & mask)
+            visit(part.owner, *part.shape, object->getWorldTransform() * body->PartPose(i),
+                  *object);
+    }
+}
+
 // The closest hit along a ray among the broadphase's candidates, passing over triggers (unless
 // asked), layers outside the mask and the body cast from. Boxes, spheres and capsules are hit
 // exactly; meshes and terrain by Bullet's own ray test. A body's parts count by their own
@@ -45,23 +70,10 @@ public:
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        const Actor* actor = ActorOf(object);
-        if (!actor || (actor->layerBits & mask_) == 0) return true;
-        if (actor->kind == Actor::Kind::Trigger && !triggers_) return true;
-        if (ignore_ && actor->body && actor->body == ignore_->body) return true;
-        if (actor->kind != Actor::Kind::Body) {
-            Consider(actor->ColliderAt(-1), *object->getCollisionShape(),
-                     object->getWorldTransform(), *object);
-            return true;
-        }
-        const auto* body = static_cast<const BodyRecord*>(actor);
-        for (size_t i = 0; i < body->solids.size(); ++i) {
-            const ColliderRecord& part = *body->solids[i];
-            if (LayerBit(*part.owner) & mask_)
-                Consider(part.owner, *part.shape, object->getWorldTransform() * body->PartPose(i),
-                         *object);
-        }
+        ForEachShape(
+            proxy, mask_, triggers_, ignore_,
+            [this](Collider* collider, const btCollisionShape& shape, const btTransform& pose,
+                   btCollisionObject& object) { Consider(collider, shape, pose, object); });
         return true;
     }
 
@@ -212,23 +224,10 @@ public:
           sphere_(radius) {}
 
     bool process(const btBroadphaseProxy* proxy) override {
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        const Actor* actor = ActorOf(object);
-        if (!actor || (actor->layerBits & mask_) == 0) return true;
-        if (actor->kind == Actor::Kind::Trigger && !triggers_) return true;
-        if (ignore_ && actor->body && actor->body == ignore_->body) return true;
-        if (actor->kind != Actor::Kind::Body) {
-            Consider(actor->ColliderAt(-1), *object->getCollisionShape(),
-                     object->getWorldTransform(), *object);
-            return true;
-        }
-        const auto* body = static_cast<const BodyRecord*>(actor);
-        for (size_t i = 0; i < body->solids.size(); ++i) {
-            const ColliderRecord& part = *body->solids[i];
-            if (LayerBit(*part.owner) & mask_)
-                Consider(part.owner, *part.shape, object->getWorldTransform() * body->PartPose(i),
-                         *object);
-        }
+        ForEachShape(
+            proxy, mask_, triggers_, ignore_,
+            [this](Collider* collider, const btCollisionShape& shape, const btTransform& pose,
+                   btCollisionObject& object) { Consider(collider, shape, pose, object); });
         return true;
     }
 
