@@ -10,7 +10,8 @@ void Text::Reflect(TypeBuilder<Text>& type) {
         .EnumField("alignment", &Text::alignment,
                    {{"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
                      "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"}})
-        .Field("font", &Text::font);
+        .Field("font", &Text::font)
+        .Field("underline", &Text::underline);
 }
 
 void Text::FillDrawItem(UiDrawItem& item) const {
@@ -19,6 +20,7 @@ void Text::FillDrawItem(UiDrawItem& item) const {
     item.fontSize = fontSize;
     item.alignment = alignment;
     item.font = font;
+    item.underline = underline;
 }
 
 }  // namespace engine
