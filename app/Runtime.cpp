@@ -95,6 +95,7 @@ Runtime::~Runtime() {
     input_.reset();
     events_.reset();
     platform_.reset();
+    engine::Application::SetMobilePlatform(false);
     CloseLog();
 }
 
@@ -135,6 +136,7 @@ void Runtime::OpenPlatform() {
         throw StartupError(std::string("--platform: ") + e.what());
     }
     engine::Platform::Install(platform_.get());
+    engine::Application::SetMobilePlatform(platform_->device().isMobilePlatform());
 }
 
 void Runtime::Start() {

@@ -69,6 +69,11 @@ void WindowDroneFrame(benchmark::State& state, const std::string& scene) {
     runtime.Start();
     if (!SwitchOnThePilot(runtime, state)) return;
     bench::MeasureWindowFrames(state, runtime, window, kFrames);
+    // What the last frame drew, to see where a set's drawing goes.
+    const engine::RenderStats& drawn = window.renderer().lastFrame();
+    state.counters["draw_calls"] = drawn.drawCalls;
+    state.counters["shapes"] = drawn.shapes;
+    state.counters["k_vertices"] = drawn.meshVertices / 1000.0;
 }
 
 #define DRONE_SCENE(name, scene)                                    \

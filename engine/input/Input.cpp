@@ -183,6 +183,9 @@ const std::vector<Touch>& Input::touches() {
 const std::vector<PointerEvent>& Input::pointerEvents() {
     return CurrentState().pointerEvents;
 }
+bool Input::touchScreenUsed() {
+    return CurrentState().touchScreenUsed;
+}
 int Input::controllerCount() {
     return CurrentState().controllerCount;
 }

@@ -165,6 +165,8 @@ void InputSystem::ApplyTouch(int kind, int id, Vector2 position) {
     });
     if (kind == kTouchDown && live != state_.touches.end()) kind = kTouchMove;
     if (kind == kTouchDown) {
+        // On the desktop touch 0 is the left mouse button; every other touch is a finger.
+        if (id != 0 || Application::isMobilePlatform()) state_.touchScreenUsed = true;
         // A finger lifted and put down again within one frame starts a new touch.
         std::erase_if(state_.touches, [id](const Touch& t) { return t.fingerId == id; });
         state_.touches.push_back(Touch{id, position, {0, 0}, TouchPhase::Began});

@@ -46,6 +46,7 @@ class InputSystem : public EngineModule {
         std::vector<ControllerChange> controllerChanges;  // this frame's
         int screenWidth = 1280;
         int screenHeight = 720;
+        bool touchScreenUsed = false;  // set by the first finger on a touch screen, for good
         int64_t polledFrame = -1;  // the frame whose input this is
     };
 
