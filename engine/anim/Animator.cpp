@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -298,5 +299,9 @@ void Animator::Pose(int state, float time, Vector3& offset, Quaternion& turn, fl
             break;
     }
 }
+
+namespace {
+const ComponentType<Animator> registration(AnimTypes(), "Animator");
+}  // namespace
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/BirdRenderer.h"
 
 #include "engine/core/Random.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/backend/EnabledList.h"
 
 #include <cmath>
@@ -40,5 +41,9 @@ EnabledList<BirdRenderer>& BirdRenderer::enabledList() {
     static EnabledList<BirdRenderer> list("bird renderers", &BirdRenderer::listSlot_);
     return list;
 }
+
+namespace {
+const ComponentType<BirdRenderer> registration(RenderTypes(), "BirdRenderer");
+}  // namespace
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include "engine/ui/UiTypes.h"
 #include "engine/ui/internal/UiDrawList.h"
 
 namespace engine {
@@ -22,5 +23,9 @@ void Text::FillDrawItem(UiDrawItem& item) const {
     item.font = font;
     item.underline = underline;
 }
+
+namespace {
+const ComponentType<Text, Graphic> registration(UiTypes(), "Text");
+}  // namespace
 
 }  // namespace engine
