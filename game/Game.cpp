@@ -3,6 +3,7 @@
 #include "game/core/GameType.h"
 #include "game/core/MainManager.h"
 #include "game/level/PauseController.h"
+#include "game/options/ControlBindings.h"
 #include "game/options/Options.h"
 #include "game/services/TarnLoadingManager.h"
 #include "game/tools/DemoPilot.h"
@@ -23,6 +24,7 @@ engine::ComponentTypeList& GameTypes() {
 
 void LoadOptions(engine::Engine& engine) {
     Options::Load();
+    ControlBindings::Load();
     engine.scenes().AddLoadedListener([](engine::Scene&) {
         if (auto* hub = engine::FindObjectOfType<MainManager>()) hub->DoLocalization();
     });

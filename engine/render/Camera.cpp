@@ -11,7 +11,7 @@
 namespace engine {
 
 void Camera::Reflect(TypeBuilder<Camera>& type) {
-    type.Field("fieldOfView", &Camera::fieldOfView)
+    type.Field("fieldOfView", &Camera::fieldOfView, rules::Between(1, 179))
         .Field("minimumHorizontalFieldOfView", &Camera::minimumHorizontalFieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)
