@@ -112,6 +112,44 @@ std::filesystem::path ContentDir() {
     return SKYLARK_CONTENT_DIR;
 }
 
+// A folder of its own for a test's runs of the real program on SDL's offscreen driver: the
+// program's store, shader cache, screenshot and output stay in it, and it goes with the test.
+class ProgramFolder {
+public:
+    explicit ProgramFolder(const std::string& name)
+        : path_(std::filesystem::temp_directory_path() /
+                ("skylark-" + name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~ProgramFolder() { std::filesystem::remove_all(path_); }
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+    // Runs the program with these arguments after the content and the store; returns its exit
+    // code.
+    int Run(const std::string& arguments) const {
+        std::ostringstream command;
+        command << "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_CACHE_HOME="
+                << (path_ / "cache").string() << " " << SKYLARK_BINARY << " --content "
+                << ContentDir().string() << " --prefs " << (path_ / "prefs.db").string() << " "
+                << arguments << " >" << (path_ / "out.txt").string() << " 2>&1";
+        int status = std::system(command.str().c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string Output() const {
+        std::ifstream in(path_ / "out.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
 // Where the layout puts each element at the screenshot's size.
 class Layout {
 public:
@@ -183,38 +221,18 @@ private:
 
 class ScreenshotTest : public ::testing::TestWithParam<Shot> {
 protected:
-    ScreenshotTest() {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("skylark-shot-" + std::to_string(::getpid()) + "-" + GetParam().name);
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    ~ScreenshotTest() override { std::filesystem::remove_all(folder_); }
-
     // Runs the program for one screenshot; returns its exit code.
     int TakeScreenshot(const Shot& shot, const std::string& png) {
-        std::ostringstream command;
-        command << "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_CACHE_HOME="
-                << (folder_ / "cache").string() << " " << SKYLARK_BINARY << " --content "
-                << ContentDir().string() << " --prefs " << (folder_ / "prefs.db").string()
-                << " --scene TestLevel"
-                << " --width " << shot.width << " --height " << shot.height << " --at " << shot.at
-                << " --screenshot " << png;
+        std::ostringstream arguments;
+        arguments << "--scene TestLevel --width " << shot.width << " --height " << shot.height
+                  << " --at " << shot.at << " --screenshot " << png;
         if (*shot.script)
-            command << " --input " << (ContentDir() / "scripts" / shot.script).string();
-        command << " >" << (folder_ / "out.txt").string() << " 2>&1";
-        int status = std::system(command.str().c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            arguments << " --input " << (ContentDir() / "scripts" / shot.script).string();
+        return folder_.Run(arguments.str());
     }
+    std::string Output() const { return folder_.Output(); }
 
-    std::string Output() const {
-        std::ifstream in(folder_ / "out.txt");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    std::filesystem::path folder_;
+    ProgramFolder folder_{std::string("shot-") + GetParam().name};
 };
 
 TEST_P(ScreenshotTest, ShowsEachElementWhereTheLayoutPutsIt) {
@@ -226,7 +244,7 @@ TEST_P(ScreenshotTest, ShowsEachElementWhereTheLayoutPutsIt) {
     ASSERT_EQ(picture.width, shot.width);
     ASSERT_EQ(picture.height, shot.height);
 
-    Layout layout(folder_, shot.width, shot.height);
+    Layout layout(folder_.path(), shot.width, shot.height);
     for (const Expectation& expected : shot.expectations) {
         Region region;
         ASSERT_TRUE(layout.Find(expected.element, region)) << expected.element;
@@ -311,38 +329,19 @@ INSTANTIATE_TEST_SUITE_P(
 // answered by a click on Accept, and not shown again on the next start.
 class ConsentFormShotTest : public ::testing::Test {
 protected:
-    ConsentFormShotTest() {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("skylark-consent-shot-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    ~ConsentFormShotTest() override { std::filesystem::remove_all(folder_); }
-
     // Starts the game at its startup scene and takes a 1280 x 720 screenshot at `at` seconds;
     // returns the exit code. The store stays from run to run.
     int Run(double at, const std::string& script = "") {
-        std::ostringstream command;
-        command << "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_CACHE_HOME="
-                << (folder_ / "cache").string() << " " << SKYLARK_BINARY << " --content "
-                << ContentDir().string() << " --prefs " << (folder_ / "prefs.db").string()
-                << " --platform consent_region=eea --width 1280 --height 720 --at " << at
-                << " --screenshot " << (folder_ / "shot.png").string();
+        std::ostringstream arguments;
+        arguments << "--platform consent_region=eea --width 1280 --height 720 --at " << at
+                  << " --screenshot " << (folder_ / "shot.png").string();
         if (!script.empty()) {
             std::ofstream(folder_ / "click.txt") << script;
-            command << " --input " << (folder_ / "click.txt").string();
+            arguments << " --input " << (folder_ / "click.txt").string();
         }
-        command << " >" << (folder_ / "out.txt").string() << " 2>&1";
-        int status = std::system(command.str().c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return folder_.Run(arguments.str());
     }
-
-    std::string Output() const {
-        std::ifstream in(folder_ / "out.txt");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string Output() const { return folder_.Output(); }
 
     // The share of the element's pixels near the colour.
     double ShareOf(const Layout& layout, const std::string& element, Rgb colour) {
@@ -362,13 +361,13 @@ protected:
         return CountIn(picture, region, {element.c_str(), Look::Ink, 0, {}});
     }
 
-    std::filesystem::path folder_;
+    ProgramFolder folder_{"consent-shot"};
 };
 
 TEST_F(ConsentFormShotTest, IsDrawnAnsweredByAClickAndRemembered) {
     const Rgb kCard{0x1f, 0x3a, 0x66};
     ASSERT_EQ(Run(3.6), 0) << Output();
-    Layout layout(folder_, 1280, 720);
+    Layout layout(folder_.path(), 1280, 720);
     EXPECT_GE(ShareOf(layout, "DesktopOverlays/Consent/Card/Accept", kOrange), 0.6);
     EXPECT_GE(ShareOf(layout, "DesktopOverlays/Consent/Card/Reject", kTeal), 0.6);
     EXPECT_GE(ShareOf(layout, "DesktopOverlays/Consent/Card/Title", kGold), 0.05);
@@ -407,36 +406,17 @@ void PrintTo(const MenuShot& value, std::ostream* out) {
 
 class MenuShotTest : public ::testing::TestWithParam<MenuShot> {
 protected:
-    MenuShotTest() {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("skylark-menu-shot-" + std::to_string(::getpid()) + "-" + GetParam().name);
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    ~MenuShotTest() override { std::filesystem::remove_all(folder_); }
-
     int TakeScreenshot(const MenuShot& shot, const std::string& png) {
-        std::ostringstream command;
-        command << "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_CACHE_HOME="
-                << (folder_ / "cache").string() << " " << SKYLARK_BINARY << " --content "
-                << ContentDir().string() << " --prefs " << (folder_ / "prefs.db").string()
-                << " --scene Menu --width " << shot.width << " --height " << shot.height
-                << " --at 2.5 --screenshot " << png;
+        std::ostringstream arguments;
+        arguments << "--scene Menu --width " << shot.width << " --height " << shot.height
+                  << " --at 2.5 --screenshot " << png;
         if (shot.stepToLocked) {
             std::ofstream(folder_ / "step.txt") << "0.5 key down right\n0.55 key up right\n";
-            command << " --input " << (folder_ / "step.txt").string();
+            arguments << " --input " << (folder_ / "step.txt").string();
         }
-        command << " >" << (folder_ / "out.txt").string() << " 2>&1";
-        int status = std::system(command.str().c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return folder_.Run(arguments.str());
     }
-
-    std::string Output() const {
-        std::ifstream in(folder_ / "out.txt");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string Output() const { return folder_.Output(); }
 
     static double Share(const Picture& picture, const Region& region, const Expectation& look) {
         return region.area() > 0
@@ -444,7 +424,7 @@ protected:
                    : 0;
     }
 
-    std::filesystem::path folder_;
+    ProgramFolder folder_{std::string("menu-shot-") + GetParam().name};
 };
 
 // The first aircraft's red paint (lit or in shade), which the hangar around it does not have.
@@ -467,7 +447,7 @@ TEST_P(MenuShotTest, ShowsTheSelectedAircraftAndItsButton) {
     ASSERT_EQ(picture.width, shot.width);
     ASSERT_EQ(picture.height, shot.height);
 
-    Layout layout(folder_, shot.width, shot.height, "Menu");
+    Layout layout(folder_.path(), shot.width, shot.height, "Menu");
     Region start, unlock, price;
     ASSERT_TRUE(layout.Find("CanvasSelector/Start", start));
     ASSERT_TRUE(layout.Find("CanvasSelector/Unlock", unlock));
