@@ -13,6 +13,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace bench {
@@ -36,12 +37,17 @@ inline double WallSeconds() {
     return now.tv_sec + now.tv_nsec / 1e9;
 }
 
+// What a benchmark does to the game before each frame it measures (input, say).
+using BeforeFrame = std::function<void()>;
+
 // One frame of 1/60 s an iteration; reports the mean, 99th percentile and longest frame's CPU
 // time and the memory at the end.
-inline void MeasureHeadlessFrames(benchmark::State& state, app::Runtime& runtime) {
+inline void MeasureHeadlessFrames(benchmark::State& state, app::Runtime& runtime,
+                                  const BeforeFrame& beforeFrame = {}) {
     std::vector<double> frames;
     frames.reserve(state.max_iterations);
     for (auto _ : state) {
+        if (beforeFrame) beforeFrame();
         double before = ThreadCpuMicroseconds();
         runtime.Frame(1.0 / 60.0);
         frames.push_back(ThreadCpuMicroseconds() - before);
@@ -60,12 +66,14 @@ inline void MeasureHeadlessFrames(benchmark::State& state, app::Runtime& runtime
 // `count` frames of 1/60 s drawn and swapped, unpaced, each iteration; reports the CPU time of
 // all the process's threads a frame, the frames a second, the cores busy and the memory.
 inline void MeasureWindowFrames(benchmark::State& state, app::Runtime& runtime,
-                                OffscreenWindow& window, int count) {
+                                OffscreenWindow& window, int count,
+                                const BeforeFrame& beforeFrame = {}) {
     double cpu = 0, wall = 0;
     int frames = 0;
     for (auto _ : state) {
         double cpuAtStart = ProcessCpuSeconds(), wallAtStart = WallSeconds();
         for (int i = 0; i < count; ++i) {
+            if (beforeFrame) beforeFrame();
             runtime.Frame(1.0 / 60.0);
             window.SwapBuffers();
         }
