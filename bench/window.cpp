@@ -5,6 +5,7 @@
 // the software renderer one rasterizer thread. Measured with full effects and with the light ones
 // a live window on a software renderer draws (no bloom).
 
+#include "app/BuildPaths.h"
 #include "app/Runtime.h"
 #include "bench/OffscreenWindow.h"
 #include "bench/ResidentMemory.h"
@@ -24,7 +25,7 @@ constexpr int kFrames = 900;  // 15 s of the flight, take-off to the middle of t
 
 app::RuntimeOptions Options() {
     app::RuntimeOptions options;
-    options.contentDir = SKYLARK_CONTENT_DIR;
+    options.contentDir = app::build::ContentDir();
     options.prefsFile =
         (std::filesystem::temp_directory_path() / "skylark-bench-window.db").string();
     options.scene = "Level1";

@@ -3,6 +3,7 @@
 // puts each element. The regions come from the same layout, computed headless at the
 // screenshot's size, so they follow the interface prefabs.
 
+#include "app/BuildPaths.h"
 #include "app/Runtime.h"
 
 #include "engine/core/GameObject.h"
@@ -105,7 +106,7 @@ void PrintTo(const Shot& value, std::ostream* out) {
 }
 
 std::filesystem::path ContentDir() {
-    return SKYLARK_CONTENT_DIR;
+    return app::build::ContentDir();
 }
 
 // Where the layout puts each element at the screenshot's size.
@@ -170,7 +171,7 @@ protected:
     int TakeScreenshot(const Shot& shot, const std::string& png) {
         std::ostringstream command;
         command << "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_CACHE_HOME="
-                << (folder_ / "cache").string() << " " << SKYLARK_BINARY << " --content "
+                << (folder_ / "cache").string() << " " << app::build::GameProgram() << " --content "
                 << ContentDir().string() << " --prefs " << (folder_ / "prefs.db").string()
                 << " --scene TestLevel"
                 << " --width " << shot.width << " --height " << shot.height << " --at " << shot.at
@@ -299,7 +300,7 @@ protected:
     int Run(double at, const std::string& script = "") {
         std::ostringstream command;
         command << "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_CACHE_HOME="
-                << (folder_ / "cache").string() << " " << SKYLARK_BINARY << " --content "
+                << (folder_ / "cache").string() << " " << app::build::GameProgram() << " --content "
                 << ContentDir().string() << " --prefs " << (folder_ / "prefs.db").string()
                 << " --platform consent_region=eea --width 1280 --height 720 --at " << at
                 << " --screenshot " << (folder_ / "shot.png").string();

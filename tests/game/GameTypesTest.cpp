@@ -4,6 +4,7 @@
 // missing, or whose source file the program left out, is caught here and not in a player's
 // level.
 
+#include "app/BuildPaths.h"
 #include "tests/support/GameTest.h"
 
 #include "engine/core/TypeRegistry.h"
@@ -118,7 +119,7 @@ bool IsComponentClass(const std::string& name,
 class GameTypesTest : public testing_support::GameTest {};
 
 TEST_F(GameTypesTest, EveryTypeTheContentNamesResolves) {
-    const fs::path content = SKYLARK_CONTENT_DIR;
+    const fs::path content = app::build::ContentDir();
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(content)) {
         if (entry.path().extension() != ".json") continue;
@@ -134,7 +135,7 @@ TEST_F(GameTypesTest, EveryTypeTheContentNamesResolves) {
 }
 
 TEST_F(GameTypesTest, EveryComponentClassIsRegisteredUnderItsName) {
-    const fs::path source = SKYLARK_SOURCE_DIR;
+    const fs::path source = app::build::SourceDir();
     std::map<std::string, ClassDeclaration> classes;
     CollectClasses(source / "engine", classes);
     CollectClasses(source / "game", classes);
