@@ -95,9 +95,11 @@ void PickupSceneLoad(benchmark::State& state) {
     }
     state.counters["objects"] = pickups * 6 + 1;
 }
+// 3,334 pickups are 20,000 objects and the floor.
 BENCHMARK(PickupSceneLoad)
     ->Arg(100)
     ->Arg(1000)
+    ->Arg(3334)
     ->Arg(10000)
     ->Arg(20000)
     ->UseManualTime()

@@ -60,10 +60,12 @@ public:
         window_.SwapBuffers();
         last_ = now;
     }
-    // Runs frames until `done` holds, at most `limit` of them; false when it never did.
+    // Runs frames until `done` holds, for at most `limitSeconds` of real time (the start-up
+    // scene's intro takes about three); false when it never did.
     template <typename Done>
-    bool Until(Done done, int limit = 600) {
-        for (int i = 0; i < limit && !done(); ++i)
+    bool Until(Done done, double limitSeconds = 15) {
+        auto end = Clock::now() + std::chrono::duration<double>(limitSeconds);
+        while (!done() && Clock::now() < end)
             Next();
         return done();
     }
