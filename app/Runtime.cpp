@@ -92,6 +92,7 @@ Runtime::~Runtime() {
     input_.reset();
     events_.reset();
     platform_.reset();
+    engine::Application::SetMobilePlatform(false);
     CloseLog();
 }
 
@@ -132,6 +133,7 @@ void Runtime::OpenPlatform() {
         throw StartupError(std::string("--platform: ") + e.what());
     }
     engine::Platform::Install(platform_.get());
+    engine::Application::SetMobilePlatform(platform_->device().isMobilePlatform());
 }
 
 void Runtime::Start() {

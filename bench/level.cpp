@@ -4,7 +4,7 @@
 
 #include "app/BuildPaths.h"
 #include "app/Runtime.h"
-#include "bench/ResidentMemory.h"
+#include "bench/FrameMeasures.h"
 
 #include "game/tools/DemoPilot.h"
 
@@ -12,12 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
-#include <algorithm>
 #include <filesystem>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -35,12 +30,6 @@ app::RuntimeOptions Options() {
     return options;
 }
 
-double ThreadCpuMicroseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e6 + now.tv_nsec / 1e3;
-}
-
 void LevelFrameWithDemoPilot(benchmark::State& state) {
     std::filesystem::remove(Options().prefsFile);
     app::Runtime runtime(Options());
@@ -52,22 +41,7 @@ void LevelFrameWithDemoPilot(benchmark::State& state) {
         return;
     }
     pilot->SetEnabled(true);
-    std::vector<double> frames;
-    frames.reserve(kFrames);
-    for (auto _ : state) {
-        double before = ThreadCpuMicroseconds();
-        runtime.Frame(1.0 / 60.0);
-        frames.push_back(ThreadCpuMicroseconds() - before);
-    }
-    double total = 0;
-    for (double frame : frames)
-        total += frame;
-    std::sort(frames.begin(), frames.end());
-    state.counters["mean_us"] = total / frames.size();
-    state.counters["p99_us"] = frames[frames.size() * 99 / 100];
-    state.counters["max_us"] = frames.back();
-    state.counters["resident_MB"] = bench::ResidentMegabytes();
-    state.counters["private_MB"] = bench::PrivateMegabytes();
+    bench::MeasureHeadlessFrames(state, runtime);
 }
 BENCHMARK(LevelFrameWithDemoPilot)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 

@@ -91,8 +91,9 @@ struct Launch {
     double firstFrame = 0, menuShown = 0, tapAnswered = 0;
 };
 
-// The first frame is the start-up scene's, which loads the menu; a tap on the first level's button
-// is answered when its white fade to the level begins. Reported for the first launch, which also
+// The first frame is the start-up scene's, which plays its logo (3.1 s; the argument 1 leaves it
+// out, as --skip-intro does) and loads the menu; a tap on the first level's button is answered
+// when its white fade to the level begins. Reported for the first launch, which also
 // loads the GL driver and compiles every shader program (registered first for that), and for the
 // second, which finds the programs the first one kept and the driver already loaded: the launch's
 // own work.
@@ -103,7 +104,9 @@ void WindowLaunchToMenuAnsweringTap(benchmark::State& state) {
     for (auto _ : state) {
         Launch times;
         auto launch = Clock::now();
-        app::Runtime runtime(Options(false, ""));
+        app::RuntimeOptions options = Options(false, "");
+        options.skipIntro = state.range(0) == 1;
+        app::Runtime runtime(options);
         bench::OffscreenWindow window(runtime);
         if (!window.ready()) {
             state.SkipWithError(window.error().c_str());
@@ -113,7 +116,8 @@ void WindowLaunchToMenuAnsweringTap(benchmark::State& state) {
         LiveFrames frames(runtime, window);
         frames.Next();
         times.firstFrame = MillisecondsSince(launch);
-        if (!frames.Until([] { return FirstLevelButton() != nullptr; })) {
+        // As many frames as the logo's 3.1 s of real time take, however quick they are.
+        if (!frames.Until([] { return FirstLevelButton() != nullptr; }, 100000)) {
             state.SkipWithError("the start-up scene never showed the menu");
             return;
         }
@@ -137,7 +141,7 @@ void WindowLaunchToMenuAnsweringTap(benchmark::State& state) {
     report("", launches.at(0));
     report("kept_", launches.at(1));
 }
-BENCHMARK(WindowLaunchToMenuAnsweringTap)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(WindowLaunchToMenuAnsweringTap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void HeadlessToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {

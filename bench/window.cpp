@@ -7,15 +7,12 @@
 
 #include "app/BuildPaths.h"
 #include "app/Runtime.h"
+#include "bench/FrameMeasures.h"
 #include "bench/OffscreenWindow.h"
-#include "bench/ResidentMemory.h"
 
 #include "engine/render/backend/ProgramCache.h"
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
-#include <time.h>
 
 #include <filesystem>
 
@@ -34,19 +31,6 @@ app::RuntimeOptions Options() {
     return options;
 }
 
-double ProcessCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-double WallSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec + now.tv_nsec / 1e9;
-}
-
 void WindowLevelFrame(benchmark::State& state, engine::EffectsQuality quality) {
     std::filesystem::remove(Options().prefsFile);
     // Kept from one run of the benchmark to the next, as the game keeps them from one start to
@@ -61,24 +45,7 @@ void WindowLevelFrame(benchmark::State& state, engine::EffectsQuality quality) {
     }
     window.renderer().SetEffectsQuality(quality);
     runtime.Start();
-    double cpu = 0, wall = 0;
-    int frames = 0;
-    for (auto _ : state) {
-        double cpuAtStart = ProcessCpuSeconds(), wallAtStart = WallSeconds();
-        for (int i = 0; i < kFrames; ++i) {
-            runtime.Frame(1.0 / 60.0);
-            window.SwapBuffers();
-        }
-        window.Finish();
-        cpu += ProcessCpuSeconds() - cpuAtStart;
-        wall += WallSeconds() - wallAtStart;
-        frames += kFrames;
-    }
-    state.counters["cpu_ms_per_frame"] = cpu * 1000 / frames;
-    state.counters["frames_per_s"] = frames / wall;
-    state.counters["cores_busy"] = cpu / wall;
-    state.counters["resident_MB"] = bench::ResidentMegabytes();
-    state.counters["private_MB"] = bench::PrivateMegabytes();
+    bench::MeasureWindowFrames(state, runtime, window, kFrames);
 }
 BENCHMARK_CAPTURE(WindowLevelFrame, FullEffects, engine::EffectsQuality::Full)
     ->Unit(benchmark::kMillisecond)

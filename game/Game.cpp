@@ -3,6 +3,7 @@
 #include "game/core/GameType.h"
 #include "game/core/MainManager.h"
 #include "game/level/PauseController.h"
+#include "game/options/ControlBindings.h"
 #include "game/options/Options.h"
 #include "game/services/TarnLoadingManager.h"
 #include "game/tools/DemoPilot.h"
@@ -12,52 +13,25 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <set>
-#include <stdexcept>
 
 namespace Skylark {
 
-namespace {
-std::vector<GameTypeEntry>& GameTypes() {
+engine::ComponentTypeList& GameTypes() {
     // Made on first use: the GameType objects of other source files fill it before main().
-    static std::vector<GameTypeEntry> types;
+    static engine::ComponentTypeList types("game");
     return types;
-}
-}  // namespace
-
-void AddGameType(GameTypeEntry entry) {
-    GameTypes().push_back(std::move(entry));
 }
 
 void LoadOptions(engine::Engine& engine) {
     Options::Load();
+    ControlBindings::Load();
     engine.scenes().AddLoadedListener([](engine::Scene&) {
         if (auto* hub = engine::FindObjectOfType<MainManager>()) hub->DoLocalization();
     });
 }
 
 void RegisterGameTypes(engine::TypeRegistry& types) {
-    std::vector<const GameTypeEntry*> pending;
-    std::set<std::string> names;
-    for (const GameTypeEntry& entry : GameTypes()) {
-        if (!names.insert(entry.name).second)
-            throw std::logic_error("the game type " + entry.name + " is registered twice");
-        pending.push_back(&entry);
-    }
-    // In name order, each after the class it derives from.
-    std::sort(pending.begin(), pending.end(),
-              [](const auto* a, const auto* b) { return a->name < b->name; });
-    while (!pending.empty()) {
-        auto ready = [&](const GameTypeEntry* entry) {
-            return *entry->base == typeid(engine::Component) || types.Find(*entry->base);
-        };
-        auto next = std::find_if(pending.begin(), pending.end(), ready);
-        if (next == pending.end())
-            throw std::logic_error("the game type " + pending.front()->name +
-                                   " derives from a class that is not registered");
-        (*next)->add(types, (*next)->name);
-        pending.erase(next);
-    }
+    GameTypes().AddTo(types);
 }
 
 void Demo::SwitchOnPilots() {

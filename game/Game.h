@@ -32,7 +32,7 @@ private:
     std::vector<engine::Ref<DronePilot>> dronePilots_;
 };
 
-// The player's options, read from the store and put in force: call once the store and the
+// The player's options and control bindings, read from the store and put in force: call once the store and the
 // platform are installed and before the first scene loads. From then on the hub takes up the
 // language the player chose at every scene load.
 void LoadOptions(engine::Engine& engine);

@@ -1,12 +1,15 @@
 #include "engine/anim/AnimTypes.h"
 
-#include "engine/anim/Animator.h"
-#include "engine/core/TypeRegistry.h"
-
 namespace engine {
 
+ComponentTypeList& AnimTypes() {
+    // Made on first use: the module's registrations fill it before main().
+    static ComponentTypeList types("anim");
+    return types;
+}
+
 void RegisterAnimTypes(TypeRegistry& types) {
-    types.Add<Animator>("Animator");
+    AnimTypes().AddTo(types);
 }
 
 }  // namespace engine

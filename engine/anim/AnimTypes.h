@@ -1,8 +1,13 @@
 #pragma once
+// The animation module's component types. Each registers itself at the end of its own source file
+// (engine/core/ComponentType.h) on AnimTypes(); RegisterAnimTypes hands them to a registry, for a
+// program or for this module's tests on their own.
+
+#include "engine/core/ComponentType.h"
 
 namespace engine {
-class TypeRegistry;
 
-// Registers the animation components: Animator.
+ComponentTypeList& AnimTypes();
 void RegisterAnimTypes(TypeRegistry& types);
+
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -12,7 +13,7 @@ namespace engine {
 
 namespace {
 
-const EnumNames kMotionNames{{"None", "Bob", "Spin", "Pulse", "Open", "Close"}};
+const EnumNames kMotionNames{{"None", "Bob", "Spin", "Pulse", "Tilt", "Open", "Close"}};
 
 // 0 to 1 over `progress` 0..1, swelling past 1 near the end by the overshoot (an ease out with
 // a swing back); 0 overshoot is a plain cubic ease out.
@@ -287,6 +288,9 @@ void Animator::Pose(int state, float time, Vector3& offset, Quaternion& turn, fl
         case AnimatorMotion::Pulse:
             grow = 1 + s.amount * wave;
             break;
+        case AnimatorMotion::Tilt:
+            turn = AngleAxis(s.amount, axis);
+            break;
         case AnimatorMotion::Open:
             grow = EaseOutBack(s.duration > 0 ? time / s.duration : 1, s.amount);
             break;
@@ -295,5 +299,9 @@ void Animator::Pose(int state, float time, Vector3& offset, Quaternion& turn, fl
             break;
     }
 }
+
+namespace {
+const ComponentType<Animator> registration(AnimTypes(), "Animator");
+}  // namespace
 
 }  // namespace engine

@@ -5,10 +5,10 @@
 // game time in LateUpdate, after every Update has set its parameters, so a parameter raised
 // for a single frame is still seen.
 //
-// A state may name a simple motion of the object (a bob, a spin, a pulse, a panel opening or
-// closing), played about the pose the object had when the animator awoke; during a cross-fade
-// the two states' motions blend. An animator whose states have no motion never touches its
-// object.
+// A state may name a simple motion of the object (a bob, a spin, a pulse, a tilt, a panel
+// opening or closing), played about the pose the object had when the animator awoke; during a
+// cross-fade the two states' motions blend. An animator whose states have no motion never touches
+// its object.
 //
 //     "states": [
 //       {"name": "Idle", "motion": "Bob", "amount": 0.1, "frequency": 0.5},
@@ -34,6 +34,8 @@ enum class AnimatorMotion {
     Bob,    // moves along `axis` by up to `amount` metres, `frequency` times a second
     Spin,   // turns about `axis` (the object's own) by `amount` degrees a second
     Pulse,  // grows and shrinks by up to `amount` of its size, `frequency` times a second
+    Tilt,   // leans about `axis` (the object's own) by `amount` degrees and holds the lean; a
+            // cross-fade into and out of the state eases it
     // A panel coming up or going away over the state's `duration`, about its pivot:
     Open,   // grows from nothing to its size, swelling past it on the way by `amount` (0: none;
             // 1.7: about a tenth), and holds there

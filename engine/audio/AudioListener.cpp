@@ -1,6 +1,7 @@
 #include "engine/audio/AudioListener.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/ProcessState.h"
 
 #include <algorithm>
@@ -43,5 +44,9 @@ void AudioListener::SetVolume(float volume) {
     listenerVolume.value = Clamped(volume);
     if (AudioSystem* audio = AudioSystem::Current()) audio->ApplyListenerVolume();
 }
+
+namespace {
+const ComponentType<AudioListener> registration(AudioTypes(), "AudioListener");
+}  // namespace
 
 }  // namespace engine

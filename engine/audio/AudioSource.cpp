@@ -3,6 +3,7 @@
 #include "engine/audio/AudioListener.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/audio/synth/ClipLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -234,5 +235,9 @@ bool AudioSource::ClipExists(const std::string& name) const {
                    "\": there is no audio clip named \"" + name + "\".");
     return false;
 }
+
+namespace {
+const ComponentType<AudioSource> registration(AudioTypes(), "AudioSource");
+}  // namespace
 
 }  // namespace engine

@@ -1,14 +1,15 @@
 #include "engine/audio/AudioTypes.h"
 
-#include "engine/audio/AudioListener.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/core/TypeRegistry.h"
-
 namespace engine {
 
+ComponentTypeList& AudioTypes() {
+    // Made on first use: the module's registrations fill it before main().
+    static ComponentTypeList types("audio");
+    return types;
+}
+
 void RegisterAudioTypes(TypeRegistry& types) {
-    types.Add<AudioSource>("AudioSource");
-    types.Add<AudioListener>("AudioListener");
+    AudioTypes().AddTo(types);
 }
 
 }  // namespace engine

@@ -1,10 +1,13 @@
 #pragma once
+// The sound module's component types. Each registers itself at the end of its own source file
+// (engine/core/ComponentType.h) on AudioTypes(); RegisterAudioTypes hands them to a registry, for a
+// program or for this module's tests on their own.
+
+#include "engine/core/ComponentType.h"
 
 namespace engine {
 
-class TypeRegistry;
-
-// Registers AudioSource and AudioListener.
+ComponentTypeList& AudioTypes();
 void RegisterAudioTypes(TypeRegistry& types);
 
 }  // namespace engine

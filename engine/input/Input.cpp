@@ -26,13 +26,13 @@ bool KeyFlag(const std::array<bool, kKeyCodeCount>& flags, KeyCode key) {
 
 // Names asked for that do not exist, each reported once per engine.
 class UnknownInputNames : public ProcessState {
-  public:
+public:
     bool FirstTime(std::string_view name) { return reported_.insert(std::string(name)).second; }
     void Reset() override { reported_.clear(); }
     bool IsClean() const override { return true; }
     std::string Describe() const override { return "unknown input names"; }
 
-  private:
+private:
     std::set<std::string> reported_;
 };
 UnknownInputNames unknownNames;
@@ -55,6 +55,21 @@ float LargerMagnitude(float a, float b) {
     return std::fabs(b) > std::fabs(a) ? b : a;
 }
 
+// The larger travel of the sticks bound each way, the negative way counting below zero.
+float StickValue(const AxisBinding& binding, const InputSystem::State& state) {
+    auto travel = [&state](const std::vector<StickDirection>& directions) {
+        float most = 0;
+        for (StickDirection direction : directions)
+            if (direction.axis != StickAxis::None)
+                most = std::fmax(
+                    most, TravelToward(
+                              direction,
+                              ApplyDeadZone(state.sticks[static_cast<int>(direction.axis) - 1])));
+        return most;
+    };
+    return LargerMagnitude(travel(binding.positiveSticks), -travel(binding.negativeSticks));
+}
+
 float ReadAxis(const AxisDefinition& axis, bool raw) {
     const InputSystem::State& state = CurrentState();
     switch (axis.source) {
@@ -67,21 +82,19 @@ float ReadAxis(const AxisDefinition& axis, bool raw) {
         case AxisSource::Keys:
             break;
     }
+    const AxisBinding& binding = axis.binding;
     float keys = 0;
     if (raw) {
         auto held = [&state](const std::vector<KeyCode>& list) {
             return std::any_of(list.begin(), list.end(),
                                [&state](KeyCode k) { return KeyFlag(state.held, k); });
         };
-        keys = (held(axis.positive) ? 1.0f : 0.0f) - (held(axis.negative) ? 1.0f : 0.0f);
+        keys = (held(binding.positive) ? 1.0f : 0.0f) - (held(binding.negative) ? 1.0f : 0.0f);
     } else {
         size_t index = static_cast<size_t>(&axis - EngineAxes().data());
         keys = index < state.keyAxes.size() ? state.keyAxes[index] : 0.0f;
     }
-    float stick = axis.stick == StickAxis::None
-                      ? 0.0f
-                      : ApplyDeadZone(state.sticks[static_cast<int>(axis.stick) - 1]);
-    return LargerMagnitude(keys, stick);
+    return LargerMagnitude(keys, StickValue(binding, state));
 }
 
 bool AnyKey(const std::array<bool, kKeyCodeCount>& flags, const ButtonDefinition& button) {
@@ -182,6 +195,9 @@ const std::vector<Touch>& Input::touches() {
 }
 const std::vector<PointerEvent>& Input::pointerEvents() {
     return CurrentState().pointerEvents;
+}
+bool Input::touchScreenUsed() {
+    return CurrentState().touchScreenUsed;
 }
 int Input::controllerCount() {
     return CurrentState().controllerCount;

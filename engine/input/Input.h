@@ -86,6 +86,9 @@ class Input {
     static Touch GetTouch(int index);
     static const std::vector<Touch>& touches();
     static const std::vector<PointerEvent>& pointerEvents();
+    // Whether a finger has touched the screen in this run: any touch on a phone; on the desktop
+    // any touch but touch 0, which is the left mouse button.
+    static bool touchScreenUsed();
 
     // In units of gravity; a device lying still on its back reads (0, 0, -1), held upright
     // (0, -1, 0).

@@ -55,6 +55,7 @@ void InputSystem::PollInput() {
     queue_.clear();
     for (const RawEvent& event : events)
         Apply(event);
+    UpdateCapture();
     float seconds = 0;
     if (Engine::HasCurrent()) {
         seconds = Engine::Current().clock().unscaledDeltaTime();
@@ -165,6 +166,8 @@ void InputSystem::ApplyTouch(int kind, int id, Vector2 position) {
     });
     if (kind == kTouchDown && live != state_.touches.end()) kind = kTouchMove;
     if (kind == kTouchDown) {
+        // On the desktop touch 0 is the left mouse button; every other touch is a finger.
+        if (id != 0 || Application::isMobilePlatform()) state_.touchScreenUsed = true;
         // A finger lifted and put down again within one frame starts a new touch.
         std::erase_if(state_.touches, [id](const Touch& t) { return t.fingerId == id; });
         state_.touches.push_back(Touch{id, position, {0, 0}, TouchPhase::Began});
@@ -190,8 +193,9 @@ void InputSystem::UpdateKeyAxes(float seconds) {
                            [this](KeyCode k) { return state_.held[static_cast<int>(k)]; });
     };
     for (size_t i = 0; i < axes.size(); ++i) {
+        const AxisBinding& binding = axes[i].binding;
         float target =
-            (anyHeld(axes[i].positive) ? 1.0f : 0.0f) - (anyHeld(axes[i].negative) ? 1.0f : 0.0f);
+            (anyHeld(binding.positive) ? 1.0f : 0.0f) - (anyHeld(binding.negative) ? 1.0f : 0.0f);
         state_.keyAxes[i] = StepKeyAxis(state_.keyAxes[i], target, seconds);
     }
 }
@@ -204,6 +208,87 @@ void InputSystem::IntegrateGyro(float seconds) {
     if (speed > 0 && seconds > 0)
         gyro.attitude = glm::normalize(gyro.attitude *
                                        glm::angleAxis(speed * seconds, gyro.rotationRate / speed));
+}
+
+// --- catching a press ---
+
+namespace {
+constexpr float kCaptureStickTravel = 0.5f;
+constexpr float kStickNearMiddle = 0.25f;
+
+bool IsControllerKey(KeyCode key) {
+    return key >= KeyCode::PadA && key < KeyCode::Count;
+}
+bool IsKeyboardKey(KeyCode key) {
+    return key > KeyCode::None && key < KeyCode::Mouse0;
+}
+}  // namespace
+
+void InputSystem::BeginCapture(CaptureDevice device, bool sticks) {
+    capture_ = Capture{CapturePhase::Listening, device, sticks, {}, {}};
+    for (int i = 0; i < kStickAxisCount; ++i)
+        capture_.armed[static_cast<size_t>(i)] =
+            std::fabs(state_.sticks[static_cast<size_t>(i)]) < kStickNearMiddle;
+    captured_.reset();
+}
+
+void InputSystem::CancelCapture() {
+    if (capture_.phase == CapturePhase::Listening) capture_.phase = CapturePhase::Idle;
+}
+
+std::optional<InputSystem::Captured> InputSystem::TakeCaptured() {
+    std::optional<Captured> taken = captured_;
+    captured_.reset();
+    return taken;
+}
+
+void InputSystem::UpdateCapture() {
+    if (capture_.phase == CapturePhase::Holding && !CaughtStillHeld())
+        capture_.phase = CapturePhase::Idle;
+    if (capture_.phase != CapturePhase::Listening) return;
+    for (size_t i = 0; i < capture_.armed.size(); ++i)
+        if (std::fabs(state_.sticks[i]) < kStickNearMiddle) capture_.armed[i] = true;
+    std::optional<Captured> caught = CatchPress();
+    if (!caught) return;
+    captured_ = caught;
+    capture_.caught = *caught;
+    capture_.phase = caught->cancelled ? CapturePhase::Idle : CapturePhase::Holding;
+    // Nothing else acts on the presses of this frame.
+    state_.down.fill(false);
+}
+
+std::optional<InputSystem::Captured> InputSystem::CatchPress() {
+    const bool keyboard = capture_.device == CaptureDevice::Keyboard;
+    for (int index = 1; index < kKeyCodeCount; ++index) {
+        if (!state_.down[static_cast<size_t>(index)]) continue;
+        auto key = static_cast<KeyCode>(index);
+        bool ours = keyboard ? IsKeyboardKey(key) : IsControllerKey(key);
+        bool theirs = keyboard ? IsControllerKey(key) : IsKeyboardKey(key);
+        Captured caught;
+        if (theirs || (ours && key == KeyCode::Escape)) {
+            caught.cancelled = true;
+            return caught;
+        }
+        if (!ours) continue;
+        caught.key = key;
+        return caught;
+    }
+    if (keyboard || !capture_.sticks) return std::nullopt;
+    for (size_t i = 0; i < capture_.armed.size(); ++i) {
+        float value = state_.sticks[i];
+        if (!capture_.armed[i] || std::fabs(value) <= kCaptureStickTravel) continue;
+        Captured caught;
+        caught.stick = {static_cast<StickAxis>(i + 1), value < 0 ? -1 : 1};
+        return caught;
+    }
+    return std::nullopt;
+}
+
+bool InputSystem::CaughtStillHeld() const {
+    const Captured& caught = capture_.caught;
+    if (caught.key != KeyCode::None) return state_.held[static_cast<size_t>(caught.key)];
+    if (caught.stick.axis == StickAxis::None) return false;
+    return std::fabs(state_.sticks[static_cast<size_t>(caught.stick.axis) - 1]) >= kStickNearMiddle;
 }
 
 // --- queued input ---

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,7 @@ class InputSystem : public EngineModule {
         std::vector<ControllerChange> controllerChanges;  // this frame's
         int screenWidth = 1280;
         int screenHeight = 720;
+        bool touchScreenUsed = false;  // set by the first finger on a touch screen, for good
         int64_t polledFrame = -1;  // the frame whose input this is
     };
 
@@ -104,12 +106,38 @@ class InputSystem : public EngineModule {
     // (it is still held), so that the game does not act on it too.
     void ConsumeKeyDown(KeyCode key);
 
+    // --- Catching the next press, for rebinding a control ---
+    enum class CaptureDevice { Keyboard, Controller };
+    struct Captured {
+        bool cancelled = false;       // Escape, or a press of the other device
+        KeyCode key = KeyCode::None;  // a key, or a controller button
+        StickDirection stick;         // or a stick pushed past half its travel
+    };
+    // From the next input step on, the next press of `device` is caught instead of seen: that
+    // frame every press reads as not gone down, and the interface's keys stay off until it is
+    // let go. With `sticks`, a stick pushed past half its travel (after being near the middle)
+    // counts as a press of the controller. Escape, or any press of the other device, cancels.
+    void BeginCapture(CaptureDevice device, bool sticks);
+    void CancelCapture();
+    // Listening, or what was caught still held.
+    bool capturing() const { return capture_.phase != CapturePhase::Idle; }
+    // What the input step caught, once; nothing otherwise.
+    std::optional<Captured> TakeCaptured();
+
     // --- The virtual-input layer (the script's `axis` and `button`), at once ---
     static void SetVirtualAxis(const std::string& name, float value);
     static void PressVirtualButton(const std::string& name);
     static void ReleaseVirtualButton(const std::string& name);
 
   private:
+    enum class CapturePhase { Idle, Listening, Holding };
+    struct Capture {
+        CapturePhase phase = CapturePhase::Idle;
+        CaptureDevice device = CaptureDevice::Keyboard;
+        bool sticks = false;
+        std::array<bool, kStickAxisCount> armed{};  // near the middle since listening began
+        Captured caught;
+    };
     struct RawEvent;
     struct SdlDevices;
     struct SdlDevicesDeleter {
@@ -124,6 +152,9 @@ class InputSystem : public EngineModule {
     void ApplyController(bool connected, const std::string& name);
     void ApplyTouch(int kind, int id, Vector2 position);
     void MoveMouse(Vector2 position, Vector2 delta);
+    void UpdateCapture();
+    std::optional<Captured> CatchPress();
+    bool CaughtStillHeld() const;
     void UpdateKeyAxes(float seconds);
     void IntegrateGyro(float seconds);
     void HandleSdlDevice(const SDL_Event& event);
@@ -132,6 +163,8 @@ class InputSystem : public EngineModule {
 
     State state_;
     std::vector<RawEvent> queue_;
+    Capture capture_;
+    std::optional<Captured> captured_;
     Vector3 gyroRate_{0, 0, 0};
     std::map<int64_t, int> fingerIds_;  // SDL finger -> touch id
     std::unique_ptr<SdlDevices, SdlDevicesDeleter> devices_;

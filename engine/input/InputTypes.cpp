@@ -1,12 +1,15 @@
 #include "engine/input/InputTypes.h"
 
-#include "engine/core/TypeRegistry.h"
-#include "engine/input/TiltInput.h"
-
 namespace engine {
 
+ComponentTypeList& InputTypes() {
+    // Made on first use: the module's registrations fill it before main().
+    static ComponentTypeList types("input");
+    return types;
+}
+
 void RegisterInputTypes(TypeRegistry& types) {
-    types.Add<TiltInput>("TiltInput");
+    InputTypes().AddTo(types);
 }
 
 }  // namespace engine

@@ -1,10 +1,13 @@
 #pragma once
-// Registers the input folder's components (TiltInput) with the type registry.
+// The input module's component types. Each registers itself at the end of its own source file
+// (engine/core/ComponentType.h) on InputTypes(); RegisterInputTypes hands them to a registry, for a
+// program or for this module's tests on their own.
+
+#include "engine/core/ComponentType.h"
 
 namespace engine {
 
-class TypeRegistry;
-
+ComponentTypeList& InputTypes();
 void RegisterInputTypes(TypeRegistry& types);
 
 }  // namespace engine

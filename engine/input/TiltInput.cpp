@@ -1,6 +1,7 @@
 #include "engine/input/TiltInput.h"
 
 #include "engine/input/Input.h"
+#include "engine/input/InputTypes.h"
 
 #include <cmath>
 
@@ -39,5 +40,9 @@ float TiltInput::AxisValue(const Vector3& acceleration) const {
     float t = Mathf::InverseLerp(-fullTiltAngle, fullTiltAngle, angle);
     return 2 * Mathf::Clamp01(t) - 1;
 }
+
+namespace {
+const ComponentType<TiltInput> registration(InputTypes(), "TiltInput");
+}  // namespace
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/physics/PhysicsTypes.h"
+
 namespace engine {
 
 void BoxCollider::Reflect(TypeBuilder<BoxCollider>& type) {
@@ -12,5 +14,9 @@ ColliderGeometry BoxCollider::geometry() const {
     shape.size = size;
     return shape;
 }
+
+namespace {
+const ComponentType<BoxCollider, Collider> registration(PhysicsTypes(), "BoxCollider");
+}  // namespace
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/physics/CapsuleCollider.h"
 
+#include "engine/physics/PhysicsTypes.h"
+
 namespace engine {
 
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& type) {
@@ -16,5 +18,9 @@ ColliderGeometry CapsuleCollider::geometry() const {
     shape.direction = static_cast<int>(direction);
     return shape;
 }
+
+namespace {
+const ComponentType<CapsuleCollider, Collider> registration(PhysicsTypes(), "CapsuleCollider");
+}  // namespace
 
 }  // namespace engine

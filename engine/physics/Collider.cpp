@@ -1,6 +1,7 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/backend/PhysicsBackend.h"
 
@@ -96,5 +97,9 @@ Bounds Collider::bounds() const {
     }
     return {pose.TransformPoint(center), Vec3::zero};
 }
+
+namespace {
+const ComponentType<Collider> registration(PhysicsTypes(), "Collider");
+}  // namespace
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/physics/MeshCollider.h"
 
+#include "engine/physics/PhysicsTypes.h"
+
 namespace engine {
 
 void MeshCollider::Reflect(TypeBuilder<MeshCollider>& type) {
@@ -20,5 +22,9 @@ void MeshCollider::SetMesh(std::vector<Vector3> newVertices, std::vector<int> ne
     triangles = std::move(newTriangles);
     ++revision_;
 }
+
+namespace {
+const ComponentType<MeshCollider, Collider> registration(PhysicsTypes(), "MeshCollider");
+}  // namespace
 
 }  // namespace engine

@@ -1,12 +1,13 @@
 #pragma once
-// Registers the physics components with their scene fields: Rigidbody, BoxCollider,
-// SphereCollider, CapsuleCollider, MeshCollider, TerrainCollider and WheelCollider (and the
-// Collider base whose fields they share).
+// The physics module's component types. Each registers itself at the end of its own source file
+// (engine/core/ComponentType.h) on PhysicsTypes(); RegisterPhysicsTypes hands them to a registry,
+// for a program or for this module's tests on their own.
+
+#include "engine/core/ComponentType.h"
 
 namespace engine {
 
-class TypeRegistry;
-
+ComponentTypeList& PhysicsTypes();
 void RegisterPhysicsTypes(TypeRegistry& types);
 
 }  // namespace engine

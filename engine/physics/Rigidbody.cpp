@@ -1,6 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/backend/PhysicsBackend.h"
 
 #include <algorithm>
@@ -228,5 +229,9 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoi
             break;
     }
 }
+
+namespace {
+const ComponentType<Rigidbody> registration(PhysicsTypes(), "Rigidbody");
+}  // namespace
 
 }  // namespace engine

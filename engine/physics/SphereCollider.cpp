@@ -1,5 +1,7 @@
 #include "engine/physics/SphereCollider.h"
 
+#include "engine/physics/PhysicsTypes.h"
+
 namespace engine {
 
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& type) {
@@ -12,5 +14,9 @@ ColliderGeometry SphereCollider::geometry() const {
     shape.radius = radius;
     return shape;
 }
+
+namespace {
+const ComponentType<SphereCollider, Collider> registration(PhysicsTypes(), "SphereCollider");
+}  // namespace
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/physics/TerrainCollider.h"
 
+#include "engine/physics/PhysicsTypes.h"
+
 namespace engine {
 
 void TerrainCollider::Reflect(TypeBuilder<TerrainCollider>& type) {
@@ -26,5 +28,9 @@ void TerrainCollider::SetHeights(std::vector<float> newHeights, int newSamplesX,
     samplesZ = newSamplesZ;
     ++revision_;
 }
+
+namespace {
+const ComponentType<TerrainCollider, Collider> registration(PhysicsTypes(), "TerrainCollider");
+}  // namespace
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/physics/WheelCollider.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/backend/PhysicsBackend.h"
 
@@ -115,5 +116,9 @@ void WheelCollider::Drive(Rigidbody& body, const Vector3& anchor, float seconds)
     float brake = std::min(brakeTorque / radius, std::abs(rolling) * share / seconds);
     if (rolling != 0) body.AddForceAtPosition(forward * (rolling > 0 ? -brake : brake), anchor);
 }
+
+namespace {
+const ComponentType<WheelCollider> registration(PhysicsTypes(), "WheelCollider");
+}  // namespace
 
 }  // namespace engine

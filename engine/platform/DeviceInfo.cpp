@@ -8,14 +8,15 @@ namespace engine {
 
 DeviceInfo DeviceInfo::FromSettings(const PlatformSettings& settings,
                                     const Environment& environment) {
+    bool mobile = settings.GetBool("mobile", false);
     if (!settings.Has("language"))
-        return DeviceInfo(LanguageFromLocale(MessagesLocale(environment)));
+        return DeviceInfo(LanguageFromLocale(MessagesLocale(environment)), mobile);
     std::string name = settings.GetString("language");
     std::optional<SystemLanguage> language = SystemLanguageFromName(name);
     if (!language)
         throw SettingError("Platform setting language=" + name +
                            ": expected a language name such as English, Japanese or Turkish");
-    return DeviceInfo(*language);
+    return DeviceInfo(*language, mobile);
 }
 
 const char* DeviceInfo::MessagesLocale(const Environment& environment) {

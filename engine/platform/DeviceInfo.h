@@ -1,5 +1,5 @@
 #pragma once
-// What the game asks of the device itself: its language.
+// What the game asks of the device itself: its language, and whether it is a phone.
 
 #include "engine/platform/SystemLanguage.h"
 
@@ -15,9 +15,12 @@ class DeviceInfo {
     // Reads one environment variable; nullptr when unset.
     using Environment = std::function<const char*(const char*)>;
 
-    explicit DeviceInfo(SystemLanguage language = SystemLanguage::English) : language_(language) {}
+    explicit DeviceInfo(SystemLanguage language = SystemLanguage::English, bool mobile = false)
+        : language_(language), mobile_(mobile) {}
     // The setting `language=NAME` (a SystemLanguage name, any case) when given, else the
-    // locale of the environment. Throws SettingError for a name that is not a language.
+    // locale of the environment; `mobile=true` makes the device a phone (the desktop and the
+    // headless runs are not, unless told). Throws SettingError for a name that is not a
+    // language, or a `mobile` that is not a yes or a no.
     static DeviceInfo FromSettings(const PlatformSettings& settings,
                                    const Environment& environment = SystemEnvironment);
 
@@ -28,6 +31,7 @@ class DeviceInfo {
     SystemLanguage deviceLanguage() const { return language_; }
     // The player's choice of language, over the device's; nothing goes back to the device's.
     void ChooseLanguage(std::optional<SystemLanguage> language) { chosen_ = language; }
+    bool isMobilePlatform() const { return mobile_; }
 
     // The locale name that decides the language of messages: the first of LC_ALL,
     // LC_MESSAGES and LANG that is set and not empty, else "" (English).
@@ -36,6 +40,7 @@ class DeviceInfo {
 
   private:
     SystemLanguage language_;
+    bool mobile_;
     std::optional<SystemLanguage> chosen_;
 };
 

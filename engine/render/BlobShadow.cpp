@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/Terrain.h"
 #include "engine/render/backend/EnabledList.h"
 
@@ -159,5 +160,9 @@ EnabledList<BlobShadow>& BlobShadow::enabledList() {
     static EnabledList<BlobShadow> list("blob shadows", &BlobShadow::listSlot_);
     return list;
 }
+
+namespace {
+const ComponentType<BlobShadow> registration(RenderTypes(), "BlobShadow");
+}  // namespace
 
 }  // namespace engine

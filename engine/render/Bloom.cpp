@@ -1,5 +1,7 @@
 #include "engine/render/Bloom.h"
 
+#include "engine/render/RenderTypes.h"
+
 namespace engine {
 
 void Bloom::Reflect(TypeBuilder<Bloom>& type) {
@@ -7,5 +9,9 @@ void Bloom::Reflect(TypeBuilder<Bloom>& type) {
         .Field("threshold", &Bloom::threshold)
         .Field("blurIterations", &Bloom::blurIterations);
 }
+
+namespace {
+const ComponentType<Bloom> registration(RenderTypes(), "Bloom");
+}  // namespace
 
 }  // namespace engine

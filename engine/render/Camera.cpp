@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/backend/EnabledList.h"
 
 #include <algorithm>
@@ -94,5 +95,9 @@ EnabledList<Camera>& Camera::enabledList() {
     static EnabledList<Camera> list("cameras", &Camera::listSlot_);
     return list;
 }
+
+namespace {
+const ComponentType<Camera> registration(RenderTypes(), "Camera");
+}  // namespace
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/art/Mesh.h"
 #include "engine/render/backend/EnabledList.h"
 
@@ -99,5 +100,9 @@ EnabledList<MeshRenderer>& MeshRenderer::enabledList() {
     static EnabledList<MeshRenderer> list("mesh renderers", &MeshRenderer::listSlot_);
     return list;
 }
+
+namespace {
+const ComponentType<MeshRenderer> registration(RenderTypes(), "MeshRenderer");
+}  // namespace
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/art/Mesh.h"
 
 #include <algorithm>
@@ -118,5 +119,9 @@ void ModelRenderer::Rebuild() {
     renderer->distantMesh =
         meshes->distant ? std::shared_ptr<const Mesh>(meshes, meshes->distant.get()) : nullptr;
 }
+
+namespace {
+const ComponentType<ModelRenderer> registration(RenderTypes(), "ModelRenderer");
+}  // namespace
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/backend/EnabledList.h"
 
 #include <algorithm>
@@ -253,5 +254,9 @@ EnabledList<ParticleSystem>& ParticleSystem::enabledList() {
     static EnabledList<ParticleSystem> list("particle systems", &ParticleSystem::listSlot_);
     return list;
 }
+
+namespace {
+const ComponentType<ParticleSystem> registration(RenderTypes(), "ParticleSystem");
+}  // namespace
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/PointLight.h"
 
+#include "engine/render/RenderTypes.h"
 #include "engine/render/backend/EnabledList.h"
 
 #include <algorithm>
@@ -34,5 +35,9 @@ EnabledList<PointLight>& PointLight::enabledList() {
     static EnabledList<PointLight> list("point lights", &PointLight::listSlot_);
     return list;
 }
+
+namespace {
+const ComponentType<PointLight> registration(RenderTypes(), "PointLight");
+}  // namespace
 
 }  // namespace engine

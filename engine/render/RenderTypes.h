@@ -1,10 +1,13 @@
 #pragma once
+// The rendering module's component types. Each registers itself at the end of its own source file
+// (engine/core/ComponentType.h) on RenderTypes(); RegisterRenderTypes hands them to a registry, for
+// a program or for this module's tests on their own.
+
+#include "engine/core/ComponentType.h"
 
 namespace engine {
-class TypeRegistry;
 
-// Registers the rendering components: Camera, MeshRenderer, ModelRenderer, Terrain,
-// BlobShadow, TrailRenderer, ParticleSystem and the camera image effects Bloom,
-// ColorCorrection and NoiseAndScratches.
+ComponentTypeList& RenderTypes();
 void RegisterRenderTypes(TypeRegistry& types);
+
 }  // namespace engine

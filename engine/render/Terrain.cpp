@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/art/Mesh.h"
 #include "engine/render/art/ProceduralTextures.h"
 #include "engine/render/backend/EnabledList.h"
@@ -246,5 +247,9 @@ EnabledList<Terrain>& Terrain::enabledList() {
     static EnabledList<Terrain> list("terrains", &Terrain::listSlot_);
     return list;
 }
+
+namespace {
+const ComponentType<Terrain> registration(RenderTypes(), "Terrain");
+}  // namespace
 
 }  // namespace engine

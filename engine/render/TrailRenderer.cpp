@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/backend/EnabledList.h"
 
 #include <algorithm>
@@ -115,5 +116,9 @@ EnabledList<TrailRenderer>& TrailRenderer::enabledList() {
     static EnabledList<TrailRenderer> list("trail renderers", &TrailRenderer::listSlot_);
     return list;
 }
+
+namespace {
+const ComponentType<TrailRenderer> registration(RenderTypes(), "TrailRenderer");
+}  // namespace
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiTypes.h"
 
 #include <algorithm>
 
@@ -57,5 +58,9 @@ std::vector<BackAction*> BackAction::AllEnabled() {
             actions.push_back(action);
     return actions;
 }
+
+namespace {
+const ComponentType<BackAction> registration(UiTypes(), "BackAction");
+}  // namespace
 
 }  // namespace engine

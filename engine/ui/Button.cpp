@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include "engine/ui/UiTypes.h"
+
 namespace engine {
 
 void Button::Reflect(TypeBuilder<Button>& type) {
@@ -14,5 +16,9 @@ void Button::Press() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
     onClick.Invoke();
 }
+
+namespace {
+const ComponentType<Button, Selectable> registration(UiTypes(), "Button");
+}  // namespace
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiTypes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,5 +82,9 @@ std::vector<Canvas*> Canvas::InDrawOrder() {
     });
     return canvases;
 }
+
+namespace {
+const ComponentType<Canvas> registration(UiTypes(), "Canvas");
+}  // namespace
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 
@@ -46,5 +47,9 @@ bool CanvasGroup::BlocksRaycastsAt(const GameObject& object) {
     ForEachGroup(object, [&blocks](const CanvasGroup& g) { blocks &= g.blocksRaycasts; });
     return blocks;
 }
+
+namespace {
+const ComponentType<CanvasGroup> registration(UiTypes(), "CanvasGroup");
+}  // namespace
 
 }  // namespace engine

@@ -62,6 +62,8 @@ void EventSystem::PollInput() {
     bool hovering = mouseSeen_ && !Application::isMobilePlatform();
     Graphic* under = hovering ? RaycastTopmost(state.mousePosition) : nullptr;
     hovered_ = under ? &under->gameObject() : nullptr;
+    // A press being caught for a new binding is not the interface's.
+    if (input->capturing()) return;
     navigator_->Poll(*input, static_cast<float>(Engine::Current().clock().unscaledDeltaTime()));
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 
@@ -66,5 +67,9 @@ bool Graphic::CatchesPointerAt(Vector2 point) const {
     return raycastTarget && isActiveAndEnabled() && CanvasGroup::BlocksRaycastsAt(gameObject()) &&
            ScreenRect().Contains(point);
 }
+
+namespace {
+const ComponentType<Graphic> registration(UiTypes(), "Graphic");
+}  // namespace
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 
+#include "engine/ui/UiTypes.h"
 #include "engine/ui/internal/UiDrawList.h"
 
 namespace engine {
@@ -30,5 +31,9 @@ void Image::FillDrawItem(UiDrawItem& item) const {
     item.fillClockwise = fillClockwise;
     item.fillAmount = imageType == Type::Filled ? fillAmount_ : 1.0f;
 }
+
+namespace {
+const ComponentType<Image, Graphic> registration(UiTypes(), "Image");
+}  // namespace
 
 }  // namespace engine

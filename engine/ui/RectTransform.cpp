@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiTypes.h"
 
 #include <algorithm>
 
@@ -105,5 +106,9 @@ void RectTransform::Stretch() {
     anchoredPosition = {0, 0};
     sizeDelta = {0, 0};
 }
+
+namespace {
+const ComponentType<RectTransform> registration(UiTypes(), "RectTransform");
+}  // namespace
 
 }  // namespace engine

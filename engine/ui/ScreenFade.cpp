@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiTypes.h"
 
 #include <algorithm>
 
@@ -117,5 +118,9 @@ void ScreenFade::ShowAlpha() {
     if (auto* overlay = GetComponent<Image>())
         overlay->color = {color.r, color.g, color.b, Mathf::Clamp01(color.a) * alpha_};
 }
+
+namespace {
+const ComponentType<ScreenFade> registration(UiTypes(), "ScreenFade");
+}  // namespace
 
 }  // namespace engine

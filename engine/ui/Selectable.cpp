@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiTypes.h"
 
 #include <algorithm>
 
@@ -117,5 +118,9 @@ void Selectable::ApplyTint() {
             break;
     }
 }
+
+namespace {
+const ComponentType<Selectable> registration(UiTypes(), "Selectable");
+}  // namespace
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/Slider.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/UiTypes.h"
 
 #include <cmath>
 
@@ -125,5 +126,9 @@ void Slider::SetFromPointer(Vector2 position) {
     float n = Mathf::Clamp01((position[axis] - area.min()[axis]) / length);
     SetNormalizedValue(Reversed() ? 1 - n : n);
 }
+
+namespace {
+const ComponentType<Slider, Selectable> registration(UiTypes(), "Slider");
+}  // namespace
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include "engine/ui/UiTypes.h"
 #include "engine/ui/internal/UiDrawList.h"
 
 namespace engine {
@@ -20,5 +21,9 @@ void Text::FillDrawItem(UiDrawItem& item) const {
     item.alignment = alignment;
     item.font = font;
 }
+
+namespace {
+const ComponentType<Text, Graphic> registration(UiTypes(), "Text");
+}  // namespace
 
 }  // namespace engine

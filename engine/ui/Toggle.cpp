@@ -1,6 +1,7 @@
 #include "engine/ui/Toggle.h"
 
 #include "engine/ui/ToggleGroup.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 
@@ -45,5 +46,9 @@ void Toggle::Set(bool on, bool notify) {
 void Toggle::ShowGraphic() {
     if (Graphic* mark = graphic.get()) mark->SetDrawnAlpha(isOn_ ? 1.0f : 0.0f);
 }
+
+namespace {
+const ComponentType<Toggle, Selectable> registration(UiTypes(), "Toggle");
+}  // namespace
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 
@@ -19,5 +20,9 @@ bool ToggleGroup::AnyTogglesOn() const {
         if (toggle->group.get() == this && toggle->isOn()) return true;
     return false;
 }
+
+namespace {
+const ComponentType<ToggleGroup> registration(UiTypes(), "ToggleGroup");
+}  // namespace
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/TouchButton.h"
 
 #include "engine/input/TouchControls.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 
@@ -26,5 +27,9 @@ void TouchButton::OnDisable() {
     fingers_ = 0;
     TouchControls::RemoveButton(buttonName);
 }
+
+namespace {
+const ComponentType<TouchButton> registration(UiTypes(), "TouchButton");
+}  // namespace
 
 }  // namespace engine

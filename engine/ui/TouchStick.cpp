@@ -1,6 +1,7 @@
 #include "engine/ui/TouchStick.h"
 
 #include "engine/input/TouchControls.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 
@@ -62,5 +63,9 @@ void TouchStick::Publish(Vector2 value) {
     if (useHorizontal) TouchControls::SetAxis(horizontalAxisName, value.x);
     if (useVertical) TouchControls::SetAxis(verticalAxisName, value.y);
 }
+
+namespace {
+const ComponentType<TouchStick> registration(UiTypes(), "TouchStick");
+}  // namespace
 
 }  // namespace engine

@@ -1,10 +1,13 @@
 #pragma once
-// Registers the user interface's components with the type registry.
+// The user interface module's component types. Each registers itself at the end of its own source
+// file (engine/core/ComponentType.h) on UiTypes(); RegisterUiTypes hands them to a registry, for a
+// program or for this module's tests on their own.
+
+#include "engine/core/ComponentType.h"
 
 namespace engine {
 
-class TypeRegistry;
-
+ComponentTypeList& UiTypes();
 void RegisterUiTypes(TypeRegistry& types);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/VirtualInputButton.h"
 
 #include "engine/input/VirtualInput.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 
@@ -22,5 +23,9 @@ void VirtualInputButton::OnDisable() {
     fingers_ = 0;
     VirtualInput::SetButtonUp(buttonName);
 }
+
+namespace {
+const ComponentType<VirtualInputButton> registration(UiTypes(), "VirtualInputButton");
+}  // namespace
 
 }  // namespace engine

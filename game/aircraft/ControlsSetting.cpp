@@ -38,6 +38,9 @@ void ControlsSetting::OnMouseEnabledChanged(bool activated) {
 
 void ControlsSetting::OnInversePitchChanged(bool activated) {
     ControlsPrefs::SetInversePitch(activated);
+    // The keyboard's choices and the phone's each have one: the other one shows the change too.
+    for (const engine::Ref<engine::Toggle>* toggle : {&inversePitchStandalone, &inversePitchMobile})
+        if (*toggle && (*toggle)->isOn() != activated) (*toggle)->SetIsOnWithoutNotify(activated);
 }
 
 void ControlsSetting::OnTiltEnabledChanged(bool activated) {

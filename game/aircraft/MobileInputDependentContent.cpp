@@ -1,5 +1,6 @@
 #include "game/aircraft/MobileInputDependentContent.h"
 
+#include "game/aircraft/ControlsLayout.h"
 #include "game/core/GameType.h"
 
 #include "engine/core/GameObject.h"
@@ -8,8 +9,13 @@ void MobileInputDependentContent::OnEnable() {
     CheckEnableContent();
 }
 
+void MobileInputDependentContent::Update() {
+    if (ControlsLayout::IsPhoneLayout() != _phoneLayout) CheckEnableContent();
+}
+
 void MobileInputDependentContent::CheckEnableContent() {
-    EnableContent(_inputMode == InputMode::MobileInput);
+    _phoneLayout = ControlsLayout::IsPhoneLayout();
+    EnableContent((_inputMode == InputMode::MobileInput) == _phoneLayout);
 }
 
 void MobileInputDependentContent::EnableContent(bool enabled) {
@@ -31,6 +37,7 @@ void MobileInputDependentContent::Reflect(engine::TypeBuilder<MobileInputDepende
         .Field("_content", &MobileInputDependentContent::_content)
         .Field("_components", &MobileInputDependentContent::_components)
         .Field("_childrenOfThisObject", &MobileInputDependentContent::_childrenOfThisObject)
+        .PrivateField("_phoneLayout", &MobileInputDependentContent::_phoneLayout)
         .Method("CheckEnableContent", &MobileInputDependentContent::CheckEnableContent)
         .Method("EnableContent", &MobileInputDependentContent::EnableContent);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Content that belongs to one kind of play: shown in touch-screen play when marked for it,
-// hidden when marked for keyboard play. The game is a touch-screen build, so the choice is made
-// each time the component is enabled.
+// Content that belongs to one kind of play: shown while the controls layout is the one it is
+// marked for (touch-screen play for MobileInput, keyboard play for StandaloneInput), hidden
+// otherwise. The choice is made each time the component is enabled, and again when the layout
+// changes (the first touch on a machine that started with the keyboard layout).
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
@@ -21,6 +22,7 @@ public:
     bool _childrenOfThisObject = false;
 
     void OnEnable() override;
+    void Update() override;
 
     void CheckEnableContent();
     // Shows or hides the objects (unset entries skipped) and the children, then switches the
@@ -28,4 +30,8 @@ public:
     void EnableContent(bool enabled);
 
     static void Reflect(engine::TypeBuilder<MobileInputDependentContent>& type);
+
+private:
+    // The layout the content was last shown for.
+    bool _phoneLayout = false;
 };

@@ -7,38 +7,26 @@
 //     }  // namespace
 //
 // A class that inherits the fields and methods of another registered class names it too:
-// `GameType<Derived, Base>`. The object adds the type to the game's list before main() runs;
-// RegisterGameTypes (game/Game.h) hands the list to an engine's type registry. Nothing refers to
-// these objects, so the game's library is linked whole (game/CMakeLists.txt): otherwise a program
-// would leave out every source file that holds only a component.
+// `GameType<Derived, Base>`. It is the engine's registration (engine/core/ComponentType.h) on the
+// game's list: the object adds the type to the list before main() runs, and RegisterGameTypes
+// (game/Game.h) hands the list to an engine's type registry. Nothing refers to these objects, so
+// the game's library is linked whole (game/CMakeLists.txt): otherwise a program would leave out
+// every source file that holds only a component.
 
-#include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/ComponentType.h"
 
 #include <string>
-#include <typeinfo>
 
 namespace Skylark {
 
-struct GameTypeEntry {
-    std::string name;
-    const std::type_info* type;
-    const std::type_info* base;
-    void (*add)(engine::TypeRegistry& types, const std::string& name);
-};
-
-// Adds a type to the game's list. Runs before main(), from the GameType objects.
-void AddGameType(GameTypeEntry entry);
+// The game's component types, filled by the GameType objects before main().
+engine::ComponentTypeList& GameTypes();
 
 template <class T, class Base = engine::Component>
-class GameType {
+class GameType : public engine::ComponentType<T, Base> {
 public:
-    explicit GameType(std::string name) {
-        AddGameType({std::move(name), &typeid(T), &typeid(Base),
-                     [](engine::TypeRegistry& types, const std::string& typeName) {
-                         types.Add<T, Base>(typeName);
-                     }});
-    }
+    explicit GameType(std::string name)
+        : engine::ComponentType<T, Base>(GameTypes(), std::move(name)) {}
 };
 
 }  // namespace Skylark

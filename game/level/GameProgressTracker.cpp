@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenFade.h"
 #include "engine/ui/Text.h"
@@ -95,6 +96,12 @@ void GameProgressTracker::ShowControls() {
     SetActive(controls_back, false);
     SetActive(controls_done, true);
     SetActive(controls, true);
+    // Left last time through Back, the panel faded out and stopped taking presses: it would
+    // stand invisible over a stopped game.
+    if (auto* group = controls ? controls->GetComponent<engine::CanvasGroup>() : nullptr) {
+        group->alpha = 1;
+        group->interactable = true;
+    }
     engine::Time::SetTimeScale(0);
 }
 

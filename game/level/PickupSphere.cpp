@@ -2,6 +2,7 @@
 
 #include "game/core/GameType.h"
 #include "game/level/Collectible.h"
+#include "game/presentation/BoidMaster.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +19,9 @@ void PickupSphere::OnTriggerEnter(engine::Collider&) {
     }
     if (collectible) collectible->Collect();
     if (auto* sound = gameObject().GetComponentInParent<engine::AudioSource>()) sound->Play();
+    // Birds about the pickup scatter: they now keep their distance from the whole flock.
+    if (auto* flock = gameObject().GetComponentInParent<BoidMaster>())
+        flock->neighborDistance = kScatterNeighborDistance;
 }
 
 void PickupSphere::Reflect(engine::TypeBuilder<PickupSphere>& type) {

@@ -1,5 +1,6 @@
 #pragma once
-// A floating pickup: a trigger volume that announces its collection once, whatever enters it.
+// A floating pickup: a trigger volume that announces its collection once, whatever enters it,
+// and scatters a bird flock kept on it or above it.
 
 #include "game/core/EventChannel.h"
 
@@ -16,6 +17,8 @@ class Collectible;
 class PickupSphere : public engine::Behaviour {
 public:
     using OnCollectAction = SimpleAction;
+    // The neighbour distance a flock on the pickup or above it gets when the pickup is collected.
+    static constexpr float kScatterNeighborDistance = 250;
 
     // 0 star, 1 diamond; any other type counts for completion and fuel only.
     int32_t pickup_type = 0;

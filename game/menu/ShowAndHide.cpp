@@ -4,6 +4,10 @@
 
 #include "engine/core/GameObject.h"
 
+void ShowAndHide::Start() {
+    if (applyOnStart) Apply();
+}
+
 void ShowAndHide::Apply() {
     for (const auto& object : hide)
         if (object) object->SetActive(false);
@@ -14,6 +18,7 @@ void ShowAndHide::Apply() {
 void ShowAndHide::Reflect(engine::TypeBuilder<ShowAndHide>& type) {
     type.Field("show", &ShowAndHide::show)
         .Field("hide", &ShowAndHide::hide)
+        .Field("applyOnStart", &ShowAndHide::applyOnStart)
         .Method("Apply", &ShowAndHide::Apply);
 }
 

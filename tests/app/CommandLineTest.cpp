@@ -199,8 +199,8 @@ TEST_F(CommandLineTest, ASecondGameOnTheSameStoreIsRefused) {
     ProgramRun run = Skylark("--headless --frames 1");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(run.err, HasSubstr((TempDir() / "prefs.db").string()));
-    EXPECT_THAT(run.err, HasSubstr("in use by another game (process " +
-                                   std::to_string(::getpid()) + ")"));
+    EXPECT_THAT(run.err,
+                HasSubstr("in use by another game (process " + std::to_string(::getpid()) + ")"));
     EXPECT_THAT(run.err, HasSubstr("--prefs"));
     EXPECT_EQ(testing_support::StoredOnDisk(TempDir() / "prefs.db", "TOTAL_SCORE"), 2800);
 }
@@ -214,9 +214,9 @@ TEST_F(CommandLineTest, AStoreHeldToTheEndTellsThePlayerWhatIsLost) {
     { engine::PrefsStore(TempDir() / "prefs.db").SetInt("TOTAL_SCORE", 100); }
     auto otherProgram = engine::Database::Open(TempDir() / "prefs.db", "SELECT 1");
     otherProgram->Execute("BEGIN IMMEDIATE");
-    ProgramRun run = Skylark("--headless --seconds 2.5 --scene-file " +
-                             (TempDir() / "level.json").string() + " --input " +
-                             (TempDir() / "end.txt").string());
+    ProgramRun run =
+        Skylark("--headless --seconds 2.5 --scene-file " + (TempDir() / "level.json").string() +
+                " --input " + (TempDir() / "end.txt").string());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(run.out, HasSubstr("ShowEndPopup: True True"));
     EXPECT_THAT(run.err, HasSubstr("The progress of this session could not be saved to " +
@@ -328,6 +328,19 @@ TEST_F(CommandLineTest, AFlightOfTheTestLevelRepeatsItselfExactly) {
     std::string first = ReadText(TempDir() / "a.log");
     EXPECT_THAT(first, HasSubstr("DUMP Aircraft AeroplaneController"));
     EXPECT_EQ(first, ReadText(TempDir() / "b.log"));
+}
+
+// The demo in a drone scene: the drone pilot flies the office and back, and the run ends two
+// seconds after its report rather than running out the demo's 150 s.
+TEST_F(CommandLineTest, TheDemoFliesTheDroneAndEndsAfterItsReport) {
+    WriteFile("late.txt", "25 dump Drone DroneMovementScript\n");
+    ProgramRun run =
+        Skylark("--headless --scene Office --demo --input " + (TempDir() / "late.txt").string(),
+                SKYLARK_CONTENT_DIR);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("DRONE PILOT: 2/2 points, "));
+    EXPECT_THAT(run.out, HasSubstr(" s, touched nothing\n"));
+    EXPECT_THAT(run.out, Not(HasSubstr("DUMP Drone"))) << "the run went on past its end";
 }
 
 TEST_F(CommandLineTest, TheSceneFormatExampleLoads) {

@@ -166,6 +166,63 @@ TEST_F(DroneSceneFlowTest, TheStereoSceneDrawsTwoEyesSideBySide) {
         << "the head turned left at half a radian a second";
 }
 
+struct BankCase {
+    KeyCode key;
+    float side;  // +1: the drone slides to its right
+    float lean;  // degrees of the model's up from the vertical
+};
+
+class DroneBankTest : public FlowFixture, public testing::WithParamInterface<BankCase> {};
+
+// What the player sees of a slide on the shipped drone: the model leans into it, and the
+// passage keys bank it further through the animation.
+TEST_P(DroneBankTest, TheModelLeansIntoTheSlideAndThePassageBanksFurther) {
+    LoadLevel("Office");
+    StepSeconds(0.5);
+    engine::GameObject* drone = engine::GameObject::Find("Drone");
+    engine::GameObject* animated = At("Drone/Model/Animated");
+    ASSERT_NE(animated, nullptr);
+    runtime->input().KeyDown(GetParam().key);
+    StepSeconds(0.6);
+    engine::Vector3 up = animated->transform().up();
+    EXPECT_NEAR(engine::Angle(up, engine::Vec3::up), GetParam().lean, 1.0f);
+    EXPECT_GT(GetParam().side * glm::dot(up, drone->transform().right()), 0.2f)
+        << "leaning the way it slides";
+    EXPECT_GT(GetParam().side * glm::dot(drone->GetComponent<engine::Rigidbody>()->velocity(),
+                                         drone->transform().right()),
+              2.0f);
+    runtime->input().KeyUp(GetParam().key);
+    StepSeconds(1.5);
+    EXPECT_NEAR(engine::Angle(animated->transform().up(), engine::Vec3::up), 0.0f, 0.5f)
+        << "level again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DroneBankTest,
+                         testing::Values(BankCase{KeyCode::A, -1, 20}, BankCase{KeyCode::D, 1, 20},
+                                         BankCase{KeyCode::Q, -1, 35}, BankCase{KeyCode::E, 1, 35}),
+                         [](const testing::TestParamInfo<BankCase>& info) {
+                             return std::string(engine::KeyName(info.param.key));
+                         });
+
+// The twirl keys spin the shipped model round once while the heading jumps.
+TEST_F(DroneSceneFlowTest, TheTwirlKeysSpinTheModelRound) {
+    LoadLevel("Supermarket");
+    StepSeconds(0.5);
+    engine::GameObject* animated = At("Drone/Model/Animated");
+    ASSERT_NE(animated, nullptr);
+    for (KeyCode key : {KeyCode::U, KeyCode::O}) {
+        engine::Quaternion rest = animated->transform().localRotation();
+        runtime->input().KeyDown(key);
+        StepSeconds(0.25);
+        EXPECT_GT(engine::Angle(animated->transform().localRotation(), rest), 120.0f)
+            << "half way through the spin";
+        runtime->input().KeyUp(key);
+        StepSeconds(0.5);
+        EXPECT_LT(engine::Angle(animated->transform().localRotation(), rest), 0.5f)
+            << "round once and still";
+    }
+}
+
 struct Leftover {
     const char* name;
     void (*set)(MainManager&);

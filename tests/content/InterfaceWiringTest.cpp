@@ -9,7 +9,9 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 using namespace testing_support;
 
@@ -82,28 +84,62 @@ TEST_F(InterfaceWiringTest, TheStartMenuOpensTheControlsWithTimeStoppedUntilDone
     EXPECT_EQ(timeScale(), 1.0f);
 }
 
+// A panel once left through Back has faded out; opened again from the start menu it shows whole
+// and takes presses, rather than stand invisible over the stopped game.
+TEST_F(InterfaceWiringTest, TheControlsPanelShowsWholeFromTheStartMenuAfterAVisitFromThePause) {
+    StepSeconds(6.5);
+    Tap("HUD/Pause");
+    Tap("PausePanel/Panel/Card/Controls");
+    StepSeconds(0.5);
+    Tap("ControlsPanel/Panel/Card/Back");
+    StepSeconds(0.5);
+    Tap("PausePanel/Panel/Card/Resume");
+    ASSERT_FALSE(Shown("ControlsPanel/Panel"));
+    Tap("StartMenu/MainMenu/Controls/Button");
+    auto* panel = At("ControlsPanel/Panel")->GetComponent<engine::CanvasGroup>();
+    EXPECT_EQ(panel->alpha, 1.0f);
+    EXPECT_TRUE(panel->interactable);
+    Tap("ControlsPanel/Panel/Card/Done");
+    EXPECT_FALSE(Shown("ControlsPanel/Panel"));
+    EXPECT_EQ(timeScale(), 1.0f);
+}
+
+// On the desktop the panel offers the keyboard's choices; a finger on the screen brings the
+// phone's, and with them the touch stick or the tilt over the flight.
 TEST_F(InterfaceWiringTest, TheControlTogglesStoreTheChoiceAndSwapTheFlightControls) {
     StepSeconds(6.5);
     Tap("StartMenu/MainMenu/Controls/Button");
-    ASSERT_TRUE(Shown("FlightControls/Touch"));
-    Tap("ControlsPanel/Panel/Card/Tilt");
-    EXPECT_TRUE(ControlsPrefs::IsTiltEnabled());
-    EXPECT_TRUE(Shown("FlightControls/Tilt"));
-    EXPECT_FALSE(Shown("FlightControls/Touch"));
-    Tap("ControlsPanel/Panel/Card/Touch");
-    EXPECT_FALSE(ControlsPrefs::IsTiltEnabled());
-    EXPECT_TRUE(Shown("FlightControls/Touch"));
-
-    Tap("ControlsPanel/Panel/Card/Casual");
+    EXPECT_FALSE(Shown("ControlsPanel/Panel/Card/Phone/Touch"));
+    EXPECT_FALSE(Shown("FlightControls/Phone/Touch"));
+    Tap("ControlsPanel/Panel/Card/Keys/Casual");
     EXPECT_FALSE(ControlsPrefs::IsRollEnabled());
-    Tap("ControlsPanel/Panel/Card/Mouse");
+    Tap("ControlsPanel/Panel/Card/Keys/Mouse");
     EXPECT_TRUE(ControlsPrefs::IsMouseEnabled());
     EXPECT_TRUE(ControlsPrefs::IsRollEnabled());
-    Tap("ControlsPanel/Panel/Card/Classic");
+    Tap("ControlsPanel/Panel/Card/Keys/Classic");
     EXPECT_FALSE(ControlsPrefs::IsMouseEnabled());
     EXPECT_TRUE(ControlsPrefs::IsRollEnabled());
-    Tap("ControlsPanel/Panel/Card/InversePitch");
+    Tap("ControlsPanel/Panel/Card/Keys/InversePitch");
     EXPECT_TRUE(ControlsPrefs::IsInversePitch());
+
+    runtime->input().TouchDown(1, 5, 5);  // a finger on an empty corner
+    Step();
+    runtime->input().TouchUp(1, 5, 5);
+    Step();
+    EXPECT_FALSE(Shown("ControlsPanel/Panel/Card/Keys/Classic"));
+    ASSERT_TRUE(Shown("FlightControls/Phone/Touch"));
+    Tap("ControlsPanel/Panel/Card/Phone/Tilt");
+    EXPECT_TRUE(ControlsPrefs::IsTiltEnabled());
+    EXPECT_TRUE(Shown("FlightControls/Phone/Tilt"));
+    EXPECT_FALSE(Shown("FlightControls/Phone/Touch"));
+    Tap("ControlsPanel/Panel/Card/Phone/Touch");
+    EXPECT_FALSE(ControlsPrefs::IsTiltEnabled());
+    EXPECT_TRUE(Shown("FlightControls/Phone/Touch"));
+    // The phone's inverse pitch shows the choice made on the keyboard's.
+    EXPECT_TRUE(
+        At("ControlsPanel/Panel/Card/Phone/InversePitch")->GetComponent<engine::Toggle>()->isOn());
+    Tap("ControlsPanel/Panel/Card/Phone/InversePitch");
+    EXPECT_FALSE(ControlsPrefs::IsInversePitch());
 }
 
 TEST_F(InterfaceWiringTest, GivingUpOnTheFailMenuEndsTheLevelAndRetryRestartsIt) {

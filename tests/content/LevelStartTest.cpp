@@ -14,6 +14,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/store/Prefs.h"
@@ -46,6 +47,13 @@ protected:
     }
     static FuelController* Fuel() { return engine::FindObjectOfType<FuelController>(); }
     static void PressPlay() { engine::FindObjectOfType<UIEventsPublisher>()->PublishPlay(); }
+    // An object by a path of names from a root object, shown in the hierarchy.
+    static bool Shown(const std::string& path) {
+        size_t slash = path.find('/');
+        engine::GameObject* root = engine::GameObject::Find(path.substr(0, slash));
+        engine::Transform* found = root ? root->transform().Find(path.substr(slash + 1)) : nullptr;
+        return found && found->gameObject().activeInHierarchy();
+    }
 
     // The aircraft's own correction, as its prefab sets it.
     static float PrefabAerodynamicEffect(int selectedCar) {
@@ -119,6 +127,37 @@ TEST_P(LevelStart, AfterPlayEveryAircraftGetsItsAerodynamicCorrectionBack) {
         StepSeconds(10, kFrame);
         EXPECT_FLOAT_EQ(flight->AerodynamicEffect(), PrefabAerodynamicEffect(car));
         EXPECT_GT(flight->ForwardSpeed(), 25) << "flying";
+    }
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+// The desktop shows the keys' hint and choices, a phone its stick, BRAKE button and choices, and
+// a finger on the desktop's screen brings the phone's for the rest of the run.
+TEST_P(LevelStart, ShowsTheControlsOfTheMachineItRunsOn) {
+    struct Case {
+        const char* name;
+        const char* mobile;
+        bool touch;
+        bool phoneLayout;
+    };
+    for (Case c : {Case{"desktop", "false", false, false}, Case{"phone", "true", false, true},
+                   Case{"desktop touched", "false", true, true}}) {
+        SCOPED_TRACE(c.name);
+        Restart({std::string("mobile=") + c.mobile});
+        Load(GetParam());
+        PressPlay();
+        if (c.touch) runtime->input().TouchDown(1, 5, 5);
+        Step(2);
+        engine::FindObjectOfType<GameProgressTracker>()->ShowControls();
+        Step();
+        for (const char* phone : {"FlightControls/Phone/Touch/Stick", "FlightControls/Phone/Brakes",
+                                  "ControlsPanel/Panel/Card/Phone/Tilt"})
+            EXPECT_EQ(Shown(phone), c.phoneLayout) << phone;
+        for (const char* keys :
+             {"FlightControls/Keys/Hint", "ControlsPanel/Panel/Card/Keys/Classic"})
+            EXPECT_EQ(Shown(keys), !c.phoneLayout) << keys;
+        EXPECT_TRUE(Shown("ControlsPanel/Panel/Card/" +
+                          std::string(c.phoneLayout ? "Phone" : "Keys") + "/InversePitch"));
     }
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }

@@ -34,10 +34,14 @@ struct RandomPlay {
     double seconds = 150;    // real seconds played
     bool demoPilot = false;  // the demo pilot flies, and the player only presses the interface
     Screen screen = {1280, 720};
+    // On a phone: the touch stick and the BRAKE button show, and a drag on the stick can throw
+    // the demo pilot off (on the desktop only keys steer, which the pilot's runs leave alone).
+    bool phone = false;
 };
 
 void PrintTo(const RandomPlay& value, std::ostream* out) {
-    *out << value.scene << " ad=" << value.ad << " seed " << value.seed;
+    *out << value.scene << " ad=" << value.ad << " seed " << value.seed
+         << (value.phone ? " phone" : "");
 }
 
 constexpr double kFrame = 1.0 / 60;
@@ -46,7 +50,10 @@ constexpr double kLongestWait = 8;
 
 class RandomPlayTest : public FlowFixture, public ::testing::WithParamInterface<RandomPlay> {
 protected:
-    RandomPlayTest() : FlowFixture({std::string("ad=") + GetParam().ad}), random_(GetParam().seed) {
+    RandomPlayTest()
+        : FlowFixture({std::string("ad=") + GetParam().ad,
+                       std::string("mobile=") + (GetParam().phone ? "true" : "false")}),
+          random_(GetParam().seed) {
         runtime->input().SetScreenSize(GetParam().screen.width, GetParam().screen.height);
         LoadLevel(GetParam().scene);
     }
@@ -180,9 +187,10 @@ TEST_P(RandomPlayTest, NeverStrandsThePlayer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, RandomPlayTest,
-    ::testing::Values(RandomPlay{"Level1", "complete", 13}, RandomPlay{"Level2", "fail", 2},
-                      RandomPlay{"Level3", "never", 4},
-                      RandomPlay{"Menu", "complete", 42, 300, true},
-                      RandomPlay{"Level2", "complete", 42, 300, true, {720, 1280}}));
+    ::testing::Values(RandomPlay{"Level1", "complete", 33},
+                      RandomPlay{"Level2", "fail", 2, 150, false, {1280, 720}, true},
+                      RandomPlay{"Level3", "never", 15},
+                      RandomPlay{"Menu", "complete", 9, 300, true, {1280, 720}, true},
+                      RandomPlay{"Level2", "complete", 14, 300, true, {720, 1280}, true}));
 
 }  // namespace

@@ -2,12 +2,19 @@
 // game/Game.h): every type a scene or prefab of the content names resolves, and every component
 // class of the sources is registered under its own name, so a class whose registration went
 // missing, or whose source file the program left out, is caught here and not in a player's
-// level.
+// level. Each engine component is also registered by its own module, which is all that module's
+// tests register.
 
 #include "app/BuildPaths.h"
 #include "tests/support/GameTest.h"
 
+#include "engine/anim/AnimTypes.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/InputTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -116,6 +123,22 @@ bool IsComponentClass(const std::string& name,
     }
 }
 
+// The engine's module (its folder under engine/) that declares a class.
+std::string ModuleOf(const ClassDeclaration& declaration, const fs::path& engineFolder) {
+    return fs::relative(declaration.header, engineFolder).begin()->string();
+}
+
+// How each engine module with components hands them to a registry.
+struct EngineModule {
+    std::string folder;
+    void (*registerTypes)(engine::TypeRegistry& types);
+};
+const EngineModule kEngineModules[] = {
+    {"anim", engine::RegisterAnimTypes},     {"audio", engine::RegisterAudioTypes},
+    {"input", engine::RegisterInputTypes},   {"physics", engine::RegisterPhysicsTypes},
+    {"render", engine::RegisterRenderTypes}, {"ui", engine::RegisterUiTypes},
+};
+
 class GameTypesTest : public testing_support::GameTest {};
 
 TEST_F(GameTypesTest, EveryTypeTheContentNamesResolves) {
@@ -152,6 +175,50 @@ TEST_F(GameTypesTest, EveryComponentClassIsRegisteredUnderItsName) {
     }
     // The engine's and the game's components together; a broken scan finds few or none.
     EXPECT_GT(components, 80);
+}
+
+TEST_F(GameTypesTest, EveryEngineComponentIsRegisteredByItsOwnModule) {
+    const fs::path engineFolder = fs::path(SKYLARK_SOURCE_DIR) / "engine";
+    std::map<std::string, ClassDeclaration> classes;
+    CollectClasses(engineFolder, classes);
+    // Each module's types alone, as its tests have them.
+    std::map<std::string, engine::TypeRegistry> byModule;
+    for (const EngineModule& module : kEngineModules)
+        module.registerTypes(byModule[module.folder]);
+
+    int components = 0;
+    for (const auto& [name, declaration] : classes) {
+        if (name == "Behaviour" || !IsComponentClass(name, classes) || declaration.isAbstract)
+            continue;
+        ++components;
+        const std::string module = ModuleOf(declaration, engineFolder);
+        auto registry = byModule.find(module);
+        if (registry == byModule.end()) {
+            ADD_FAILURE() << name << " (" << fs::relative(declaration.header, engineFolder)
+                          << ") is a component of engine/" << module
+                          << ", whose registration function this test does not call";
+            continue;
+        }
+        EXPECT_NE(registry->second.Find(name), nullptr)
+            << name << " (" << fs::relative(declaration.header, engineFolder)
+            << ") is not registered by its own module, engine/" << module;
+    }
+    // And a module registers only its own classes: one registered on another module's list
+    // would be missing from its own module's tests.
+    for (const auto& [module, registry] : byModule)
+        for (const engine::TypeInfo* type : registry.All()) {
+            auto declared = classes.find(type->name);
+            if (declared == classes.end()) {
+                ADD_FAILURE() << "engine/" << module << " registers " << type->name
+                              << ", which no engine header declares under that name";
+                continue;
+            }
+            EXPECT_EQ(ModuleOf(declared->second, engineFolder), module)
+                << type->name << " is registered by engine/" << module << " but declared in "
+                << fs::relative(declared->second.header, engineFolder);
+        }
+    // Every engine module's components; a broken scan finds few or none.
+    EXPECT_GT(components, 30);
 }
 
 }  // namespace

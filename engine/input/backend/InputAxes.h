@@ -3,6 +3,7 @@
 // make the desktop build playable without a touch screen. docs/controls.md is the player's
 // version of this table.
 
+#include "engine/input/InputBindings.h"
 #include "engine/input/KeyCode.h"
 
 #include <string>
@@ -12,15 +13,11 @@
 namespace engine {
 
 enum class AxisSource { Keys, MouseX, MouseY, ScrollWheel };
-enum class StickAxis { None, LeftX, LeftY, RightX, RightY };
-inline constexpr int kStickAxisCount = 4;
 
 struct AxisDefinition {
     std::string name;
     AxisSource source = AxisSource::Keys;
-    std::vector<KeyCode> negative;
-    std::vector<KeyCode> positive;
-    StickAxis stick = StickAxis::None;
+    AxisBinding binding;  // for AxisSource::Keys
 };
 
 struct ButtonDefinition {
@@ -38,8 +35,13 @@ inline constexpr float kStickDeadZone = 0.15f;
 inline constexpr float kMouseAxisPerPixel = 0.1f;
 inline constexpr float kScrollAxisPerNotch = 0.1f;
 
+// The axes and buttons as bound now (InputBindings.h rebinds them); the list itself, its order
+// and its names never change.
 const std::vector<AxisDefinition>& EngineAxes();
 const std::vector<ButtonDefinition>& EngineButtons();
+// As they come.
+const std::vector<AxisDefinition>& DefaultEngineAxes();
+const std::vector<ButtonDefinition>& DefaultEngineButtons();
 // Null for an unknown name.
 const AxisDefinition* FindEngineAxis(std::string_view name);
 const ButtonDefinition* FindEngineButton(std::string_view name);

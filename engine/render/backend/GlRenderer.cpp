@@ -11,6 +11,7 @@
 #include "engine/render/art/SkyHorizon.h"
 #include "engine/render/backend/DepthSlices.h"
 #include "engine/render/backend/GlEffectPass.h"
+#include "engine/render/backend/GlBirdPass.h"
 #include "engine/render/backend/GlMeshPass.h"
 #include "engine/render/backend/GlPostProcess.h"
 #include "engine/render/backend/GlScaledScreen.h"
@@ -153,6 +154,7 @@ bool FartherFirst(const gl::TransparentItem& a, const gl::TransparentItem& b) {
 
 struct GlRenderer::Gl {
     gl::MeshPass meshes;
+    gl::BirdPass birds;
     gl::EffectPass effects;
     gl::PostProcess post;
     gl::ScaledScreen scaled;
@@ -397,6 +399,7 @@ void GlRenderer::DrawScene(const Camera& camera, float aspect) {
     std::sort(transparent.begin(), transparent.end(), FartherFirst);
 
     gl_->meshes.DrawOpaque(stats_);
+    gl_->birds.Draw(frame, frustum, stats_);
     // After the opaque shapes, so that the sky is worked out only where it shows.
     if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(projection, view);
     gl_->effects.DrawShadows(stats_);

@@ -199,6 +199,27 @@ TEST_F(AnimatorTest, SpinMotionTurnsTheObjectAboutItsOwnAxis) {
     EXPECT_NEAR(up.z, 0, 1e-4f) << "about Z only";
 }
 
+// A tilt holds its lean (it does not keep turning like a spin); the cross-fade eases it in and
+// back out to the rest pose.
+TEST_F(AnimatorTest, TiltMotionHoldsItsLeanAndTheCrossFadeEasesIt) {
+    AnimatorState tilt = State("Tilt");
+    tilt.motion = AnimatorMotion::Tilt;
+    tilt.axis = {0, 0, 1};
+    tilt.amount = 30;
+    Animator* animator = AddAnimator({State("Still"), tilt});
+    animator->CrossFade("Tilt", 0.4f);
+    StepSeconds(0.2);
+    float midway = Angle(animator->transform().up(), Vec3::up);
+    EXPECT_GT(midway, 10.0f);
+    EXPECT_LT(midway, 20.0f);
+    StepSeconds(2.0);
+    EXPECT_NEAR(Angle(animator->transform().up(), Vec3::up), 30.0f, 0.1f) << "held, not spun";
+    EXPECT_NEAR(animator->transform().up().z, 0, 1e-4f) << "about Z only";
+    animator->CrossFade("Still", 0.4f);
+    StepSeconds(0.5);
+    EXPECT_NEAR(Angle(animator->transform().up(), Vec3::up), 0.0f, 0.01f) << "back at rest";
+}
+
 TEST_F(AnimatorTest, BobMotionBlendsOutInACrossFadeToAStillState) {
     AnimatorState bob = State("Bob");
     bob.motion = AnimatorMotion::Bob;

@@ -96,6 +96,42 @@ TEST_F(TouchTest, MouseMakesNoTouchesOnAPhone) {
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
+// The mouse's touch 0 is no finger on the desktop; every touch is on a phone. Once touched, the
+// screen counts as used for the rest of the run.
+struct FingerCase {
+    bool phone;
+    bool mouse;  // the left mouse button rather than a touch
+    int id;
+    bool finger;
+};
+
+class FingerTest : public TouchTest, public testing::WithParamInterface<FingerCase> {};
+
+TEST_P(FingerTest, MarksTheTouchScreenAsUsedForGood) {
+    const FingerCase& c = GetParam();
+    Application::SetMobilePlatform(c.phone);
+    Step();
+    EXPECT_FALSE(Input::touchScreenUsed());
+    if (c.mouse)
+        input.MouseButtonDown(0);
+    else
+        input.TouchDown(c.id, 10, 10);
+    Step();
+    EXPECT_EQ(Input::touchScreenUsed(), c.finger);
+    if (c.mouse)
+        input.MouseButtonUp(0);
+    else
+        input.TouchUp(c.id, 10, 10);
+    Step(3);
+    EXPECT_EQ(Input::touchScreenUsed(), c.finger);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Touches, FingerTest,
+    testing::Values(FingerCase{false, true, 0, false}, FingerCase{false, false, 0, false},
+                    FingerCase{false, false, 1, true}, FingerCase{false, false, 4, true},
+                    FingerCase{true, false, 0, true}, FingerCase{true, true, 0, false}));
+
 // --- SDL events ---
 
 class SdlEventTest : public TouchTest {

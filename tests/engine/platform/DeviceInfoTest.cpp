@@ -88,4 +88,23 @@ TEST(DeviceInfoTest, TheLanguageSettingWinsOverTheEnvironment) {
     EXPECT_THROW(DeviceInfo::FromSettings(settings, japanese), SettingError);
 }
 
+TEST(DeviceInfoTest, APhoneOnlyWhenTheSettingSaysSo) {
+    struct Case {
+        const char* value;  // nullptr: not given
+        bool phone;
+    };
+    for (Case c : {Case{nullptr, false}, Case{"true", true}, Case{"yes", true},
+                   Case{"false", false}, Case{"0", false}}) {
+        PlatformSettings settings;
+        if (c.value) settings.Set("mobile", c.value);
+        EXPECT_EQ(DeviceInfo::FromSettings(settings).isMobilePlatform(), c.phone)
+            << (c.value ? c.value : "none");
+        settings.Set("language", "Japanese");
+        EXPECT_EQ(DeviceInfo::FromSettings(settings).isMobilePlatform(), c.phone);
+    }
+    PlatformSettings bad;
+    bad.Set("mobile", "sometimes");
+    EXPECT_THROW(DeviceInfo::FromSettings(bad), SettingError);
+}
+
 }  // namespace
