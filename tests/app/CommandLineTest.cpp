@@ -336,7 +336,7 @@ TEST_F(CommandLineTest, TheDemoFliesTheDroneAndEndsAfterItsReport) {
     WriteFile("late.txt", "25 dump Drone DroneMovementScript\n");
     ProgramRun run =
         Skylark("--headless --scene Office --demo --input " + (TempDir() / "late.txt").string(),
-                SKYLARK_CONTENT_DIR);
+                app::build::ContentDir());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("DRONE PILOT: 2/2 points, "));
     EXPECT_THAT(run.out, HasSubstr(" s, touched nothing\n"));

@@ -178,7 +178,7 @@ TEST_F(GameTypesTest, EveryComponentClassIsRegisteredUnderItsName) {
 }
 
 TEST_F(GameTypesTest, EveryEngineComponentIsRegisteredByItsOwnModule) {
-    const fs::path engineFolder = fs::path(SKYLARK_SOURCE_DIR) / "engine";
+    const fs::path engineFolder = fs::path(app::build::SourceDir()) / "engine";
     std::map<std::string, ClassDeclaration> classes;
     CollectClasses(engineFolder, classes);
     // Each module's types alone, as its tests have them.
