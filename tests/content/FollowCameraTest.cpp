@@ -1,6 +1,7 @@
 // The follow camera in the real levels: the aircraft sits below the middle of the picture with
 // the way ahead over it, and scenery behind the aircraft never has the camera inside it.
 
+#include "app/BuildPaths.h"
 #include "tests/support/GameTest.h"
 
 #include "game/core/UIEventsPublisher.h"
@@ -25,7 +26,7 @@ constexpr double kFrame = 1.0 / 60.0;
 class FollowCamera : public testing_support::GameTest,
                      public ::testing::WithParamInterface<const char*> {
 protected:
-    FollowCamera() : GameTest({}, SKYLARK_CONTENT_DIR) {
+    FollowCamera() : GameTest({}, app::build::ContentDir()) {
         engine::Prefs::SetInt("TUTORIAL", 1);
         engine().scenes().LoadNow(GetParam());
         Step();
