@@ -1,5 +1,6 @@
 #pragma once
-// Questions for the running physics world: ray casts, sphere overlaps and which layers collide.
+// Questions for the running physics world: ray casts, sphere casts, sphere overlaps and which
+// layers collide.
 // With no physics world every query finds nothing.
 //
 // Layers are the objects' layers 0..31; a layer mask has bit n set for layer n. Each collider
@@ -54,6 +55,17 @@ public:
     // moved, turned or resized since (a carousel turning between steps) before a query that
     // needs it; the next step would do it anyway.
     static void SyncTransforms();
+
+    // The first collider a sphere of `radius` meets when moved from `origin` along `direction`
+    // within maxDistance: hit.distance is how far its centre travels until it touches (0 for a
+    // collider it touches at the start), hit.point where it touches, hit.normal the surface's
+    // there. The colliders moving with `ignore` are passed over (a camera's view back to the
+    // body it follows, say).
+    static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                           RaycastHit& hit, float maxDistance = Infinity,
+                           int layerMask = DefaultRaycastLayers,
+                           QueryTriggers triggers = QueryTriggers::Ignore,
+                           const Rigidbody* ignore = nullptr);
 
     // Every collider whose shape lies at least partly inside the sphere, each once.
     static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,

@@ -302,6 +302,9 @@ struct PhysicsWorld::Impl {
     // --- Queries (PhysicsQueries.cpp) ---
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                  uint32_t layerMask, QueryTriggers triggers, const Actor* ignore, RaycastHit* hit);
+    bool SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                    float maxDistance, uint32_t layerMask, QueryTriggers triggers,
+                    const Actor* ignore, RaycastHit& hit);
     int OverlapSphere(const Vector3& center, float radius, uint32_t layerMask,
                       QueryTriggers triggers, std::vector<Collider*>& results);
     bool AnyBodyWithin(const btVector3& low, const btVector3& high) const;

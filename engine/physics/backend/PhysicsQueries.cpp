@@ -22,6 +22,31 @@ uint32_t LayerBit(const Collider& collider) {
     return 1u << collider.record()->key.layer;
 }
 
+// Each shape a query meets in one broadphase proxy, with its collider and world pose, passing
+// over triggers (unless asked), layers outside the mask and the body the query is made from. A
+// body's parts count by their own layers.
+template <class Visit>
+void ForEachShape(const btBroadphaseProxy* proxy, uint32_t mask, bool triggers, const Actor* ignore,
+                  Visit&& visit) {
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    const Actor* actor = ActorOf(object);
+    if (!actor || (actor->layerBits & mask) == 0) return;
+    if (actor->kind == Actor::Kind::Trigger && !triggers) return;
+    if (ignore && actor->body && actor->body == ignore->body) return;
+    if (actor->kind != Actor::Kind::Body) {
+        visit(actor->ColliderAt(-1), *object->getCollisionShape(), object->getWorldTransform(),
+              *object);
+        return;
+    }
+    const auto* body = static_cast<const BodyRecord*>(actor);
+    for (size_t i = 0; i < body->solids.size(); ++i) {
+        const ColliderRecord& part = *body->solids[i];
+        if (LayerBit(*part.owner) & mask)
+            visit(part.owner, *part.shape, object->getWorldTransform() * body->PartPose(i),
+                  *object);
+    }
+}
+
 // The closest hit along a ray among the broadphase's candidates, passing over triggers (unless
 // asked), layers outside the mask and the body cast from. Boxes, spheres and capsules are hit
 // exactly; meshes and terrain by Bullet's own ray test. A body's parts count by their own
@@ -45,23 +70,10 @@ public:
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        const Actor* actor = ActorOf(object);
-        if (!actor || (actor->layerBits & mask_) == 0) return true;
-        if (actor->kind == Actor::Kind::Trigger && !triggers_) return true;
-        if (ignore_ && actor->body && actor->body == ignore_->body) return true;
-        if (actor->kind != Actor::Kind::Body) {
-            Consider(actor->ColliderAt(-1), *object->getCollisionShape(),
-                     object->getWorldTransform(), *object);
-            return true;
-        }
-        const auto* body = static_cast<const BodyRecord*>(actor);
-        for (size_t i = 0; i < body->solids.size(); ++i) {
-            const ColliderRecord& part = *body->solids[i];
-            if (LayerBit(*part.owner) & mask_)
-                Consider(part.owner, *part.shape, object->getWorldTransform() * body->PartPose(i),
-                         *object);
-        }
+        ForEachShape(
+            proxy, mask_, triggers_, ignore_,
+            [this](Collider* collider, const btCollisionShape& shape, const btTransform& pose,
+                   btCollisionObject& object) { Consider(collider, shape, pose, object); });
         return true;
     }
 
@@ -194,6 +206,77 @@ private:
     std::vector<Collider*>& results_;
 };
 
+// The first collider a sphere meets on its way, among the broadphase's candidates over the
+// swept box: Bullet's convex sweep for each shape, and a sphere already touching a shape at the
+// start meets it there. Filters as ClosestHit does.
+class SphereSweep final : public btBroadphaseAabbCallback {
+public:
+    SphereSweep(const btVector3& from, const btVector3& unit, float reach, float radius,
+                uint32_t mask, bool triggers, const Actor* ignore)
+        : from_(from),
+          unit_(unit),
+          reach_(reach),
+          radius_(radius),
+          best_(reach),
+          mask_(mask),
+          triggers_(triggers),
+          ignore_(ignore),
+          sphere_(radius) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        ForEachShape(
+            proxy, mask_, triggers_, ignore_,
+            [this](Collider* collider, const btCollisionShape& shape, const btTransform& pose,
+                   btCollisionObject& object) { Consider(collider, shape, pose, object); });
+        return true;
+    }
+
+    Collider* collider() const { return collider_; }
+    float distance() const { return best_; }
+    btVector3 point() const { return point_; }
+    btVector3 normal() const { return normal_; }
+
+private:
+    void Consider(Collider* collider, const btCollisionShape& shape, const btTransform& pose,
+                  btCollisionObject& object) {
+        if (!collider) return;
+        bool decided = false;
+        if (SphereTouchesShape(from_, radius_, shape, pose, decided) && decided) {
+            Keep(collider, 0, from_, -unit_);
+            return;
+        }
+        btVector3 to = from_ + unit_ * best_;
+        btCollisionWorld::ClosestConvexResultCallback result(from_, to);
+        btCollisionWorld::objectQuerySingle(
+            &sphere_, btTransform(btQuaternion::getIdentity(), from_),
+            btTransform(btQuaternion::getIdentity(), to), &object, &shape, pose, result, 0);
+        if (result.hasHit())
+            Keep(collider, result.m_closestHitFraction * best_, result.m_hitPointWorld,
+                 result.m_hitNormalWorld);
+    }
+
+    void Keep(Collider* collider, float distance, const btVector3& point, const btVector3& normal) {
+        if (collider_ && distance >= best_) return;
+        best_ = distance;
+        collider_ = collider;
+        point_ = point;
+        normal_ = normal;
+    }
+
+    btVector3 from_;
+    btVector3 unit_;
+    float reach_;
+    float radius_;
+    float best_;
+    uint32_t mask_;
+    bool triggers_;
+    const Actor* ignore_;
+    btSphereShape sphere_;
+    Collider* collider_ = nullptr;
+    btVector3 point_{0, 0, 0};
+    btVector3 normal_{0, 1, 0};
+};
+
 }  // namespace
 
 GameObject* RaycastHit::gameObject() const {
@@ -243,6 +326,40 @@ int PhysicsWorld::Impl::OverlapSphere(const Vector3& center, float radius, uint3
     return static_cast<int>(results.size());
 }
 
+bool PhysicsWorld::Impl::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                                    float maxDistance, uint32_t layerMask, QueryTriggers triggers,
+                                    const Actor* ignore, RaycastHit& hit) {
+    float length = glm::length(direction);
+    if (!(length > 0) || !(radius > 0) || !(maxDistance >= 0) || std::isnan(maxDistance))
+        return false;
+    Flush();
+    btVector3 from = ToBullet(origin);
+    btVector3 unit = ToBullet(direction / length);
+    btVector3 low, high;
+    broadphase.getBroadphaseAabb(low, high);
+    float exit = 0;
+    btVector3 margin(radius + 1, radius + 1, radius + 1);
+    if (!ExitDistance(from, unit, low - margin, high + margin, exit)) return false;
+    float reach = std::min(maxDistance, exit);
+    btVector3 to = from + unit * reach;
+    btVector3 swept(radius, radius, radius);
+    SphereSweep sweep(from, unit, reach, radius, layerMask, triggers == QueryTriggers::Collide,
+                      ignore);
+    btVector3 sweptLow = from, sweptHigh = from;
+    sweptLow.setMin(to);
+    sweptHigh.setMax(to);
+    broadphase.aabbTest(sweptLow - swept, sweptHigh + swept, sweep);
+    if (!sweep.collider()) return false;
+    Collider& collider = *sweep.collider();
+    hit.distance = sweep.distance();
+    hit.point = ToVector(sweep.point());
+    hit.normal = ToVector(sweep.normal().normalized());
+    hit.collider = &collider;
+    hit.rigidbody = collider.record()->body ? collider.record()->body->owner : nullptr;
+    hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &collider.transform();
+    return true;
+}
+
 namespace {
 // Counted for the whole process, so that a new physics world never repeats an old revision.
 uint64_t staticChanges = 0;
@@ -285,6 +402,15 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
     PhysicsWorld::Impl* world = CurrentImpl();
     return world && world->Raycast(origin, direction, maxDistance, static_cast<uint32_t>(layerMask),
                                    triggers, nullptr, nullptr);
+}
+
+bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                         RaycastHit& hit, float maxDistance, int layerMask, QueryTriggers triggers,
+                         const Rigidbody* ignore) {
+    PhysicsWorld::Impl* world = CurrentImpl();
+    return world && world->SphereCast(origin, radius, direction, maxDistance,
+                                      static_cast<uint32_t>(layerMask), triggers,
+                                      ignore ? ignore->record() : nullptr, hit);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask,

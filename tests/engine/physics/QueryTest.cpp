@@ -199,6 +199,92 @@ TEST_F(PhysicsTest, ABallLandsOnTerrain) {
     EXPECT_NEAR(ball->transform().position().y, 2.0f, 0.02f);
 }
 
+// Sphere casts in the ray casts' scene: Near's face at z = 4.5 (1 m box), the Far box on layer 5
+// at z = 10, the Zone trigger at z = 3.
+struct SweepCase {
+    const char* name;
+    Vector3 origin;
+    float radius;
+    float maxDistance;
+    int layerMask;
+    QueryTriggers triggers;
+    const char* expected;  // the object hit, or "" for none
+    float distance;
+};
+
+class SphereCastTest : public RaycastTest, public testing::WithParamInterface<SweepCase> {};
+
+TEST_P(SphereCastTest, MeetsWhatTheSphereTouchesFirst) {
+    const SweepCase& c = GetParam();
+    RaycastHit hit;
+    bool found = Physics::SphereCast(c.origin, c.radius, {0, 0, 1}, hit, c.maxDistance, c.layerMask,
+                                     c.triggers);
+    if (std::string(c.expected).empty()) {
+        EXPECT_FALSE(found) << (found ? hit.gameObject()->name() : "");
+        return;
+    }
+    ASSERT_TRUE(found);
+    EXPECT_EQ(hit.gameObject()->name(), c.expected);
+    EXPECT_NEAR(hit.distance, c.distance, 2e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, SphereCastTest,
+    testing::Values(
+        SweepCase{"HeadOn", {0, 0, 0}, 0.5f, Physics::Infinity, kAll, kIgnore, "Near", 4.0f},
+        // A ray along y = 0.9 passes over the box; the sphere's side catches its top edge: at
+        // 4.2 for a sharp edge, 4.227 as the shapes' 4 cm collision margin rounds it.
+        SweepCase{"CatchesAnEdgeARayMisses",
+                  {0, 0.9f, 0},
+                  0.5f,
+                  Physics::Infinity,
+                  kAll,
+                  kIgnore,
+                  "Near",
+                  4.227f},
+        SweepCase{
+            "PassesClearOfTheEdge", {0, 1.1f, 0}, 0.5f, Physics::Infinity, kAll, kIgnore, "", 0},
+        SweepCase{
+            "TriggersWhenAsked", {0, 0, 0}, 0.5f, Physics::Infinity, kAll, kCollide, "Zone", 2.0f},
+        SweepCase{"TooShort", {0, 0, 0}, 0.5f, 3.9f, kAll, kIgnore, "", 0},
+        SweepCase{
+            "TouchingAtTheStart", {0, 0, 4.2f}, 0.5f, Physics::Infinity, kAll, kIgnore, "Near", 0},
+        SweepCase{
+            "MaskSkipsNear", {0, 0, 0}, 0.5f, Physics::Infinity, 1 << 5, kIgnore, "Far", 9.0f},
+        SweepCase{"NoRadius", {0, 0, 0}, 0, Physics::Infinity, kAll, kIgnore, "", 0}),
+    [](const testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RaycastTest, ASphereCastPassesOverTheBodyItIsToldToIgnore) {
+    Rigidbody* plane = FreeBall("Plane", {0, 0, 0});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.3f, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.rigidbody, plane);
+    EXPECT_EQ(hit.distance, 0) << "it starts inside the ball";
+    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.3f, {0, 0, 1}, hit, Physics::Infinity,
+                                    Physics::DefaultRaycastLayers, QueryTriggers::Ignore, plane));
+    EXPECT_EQ(hit.gameObject(), near_);
+    EXPECT_NEAR(hit.distance, 4.2f, 2e-3f);
+    EXPECT_NEAR(hit.point.z, 4.5f, 2e-3f);
+    EXPECT_NEAR(hit.normal.z, -1, 1e-3f);
+}
+
+TEST_F(PhysicsTest, SphereCastsMeetTerrainAndMeshes) {
+    auto* terrain = Create("Land")->AddComponent<TerrainCollider>();
+    terrain->SetHeights(std::vector<float>(4, 0.0f), 2, 2);
+    terrain->size = {10, 0, 10};
+    GameObject* wall = Create("Wall");
+    wall->transform().SetPosition({20, 0, 0});
+    wall->AddComponent<MeshCollider>()->SetMesh({{0, -5, -5}, {0, 5, -5}, {0, 5, 5}, {0, -5, 5}},
+                                                {0, 1, 2, 0, 2, 3});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast({5, 10, 5}, 1, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, terrain);
+    EXPECT_NEAR(hit.distance, 9, 0.05f);
+    ASSERT_TRUE(Physics::SphereCast({12, 0, 0}, 1, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.gameObject(), wall);
+    EXPECT_NEAR(hit.distance, 7, 0.05f);
+}
+
 // A box 2 m wide at the origin, a ball of radius 1 at x = 10 and a capsule along y at x = 20
 // (radius 0.5, 3 m long).
 class OverlapTest : public PhysicsTest {
