@@ -7,6 +7,9 @@
 #include "game/options/ControlBindings.h"
 
 #include "engine/core/SceneManager.h"
+#include "engine/platform/backend/DesktopAdMediation.h"
+#include "engine/platform/backend/DesktopConsentService.h"
+#include "engine/platform/backend/HeadlessGamesService.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 
@@ -62,7 +65,8 @@ protected:
                 Press(keys.down);  // shows the focus
                 continue;
             }
-            engine::Vector2 from = engine::RectTransform::ScreenRectOf(focused->gameObject()).center();
+            engine::Vector2 from =
+                engine::RectTransform::ScreenRectOf(focused->gameObject()).center();
             engine::Vector2 to = engine::RectTransform::ScreenRectOf(*target).center();
             engine::Vector2 way = to - from;
             // Along the rows first, then across: lists read down, buttons of a row side by side.
@@ -144,9 +148,59 @@ TEST_P(ScreenWalkTest, TheOptionsAndTheControlsPageFromThePausePanel) {
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
+// The desktop's rewarded video, which only the desktop's advertisement layer plays: its Close
+// takes the focus, and Back or a press of it gives the reward up.
+class VideoWalkTest : public ScreenWalkTest {
+protected:
+    VideoWalkTest()
+        : desktop(engine::DeviceInfo(), std::make_unique<engine::DesktopAdMediation>(5),
+                  std::make_unique<engine::DesktopConsentService>(false),
+                  std::make_unique<engine::HeadlessGamesService>(
+                      engine::HeadlessGamesService::Script{}),
+                  std::make_unique<engine::AlertDialog>()) {
+        engine::Platform::Install(&desktop);
+        engine().AddFrameStartListener(
+            [this] { desktop.Pump(engine().clock().realtimeSinceStartup()); });
+        desktop.ads().Initialize();
+    }
+    ~VideoWalkTest() override { engine::Platform::Install(&runtime->platform()); }
+
+    bool Rewarded(bool closeWithBack) {
+        bool rewarded = false;
+        desktop.ads().ShowRewardedVideo(engine::AdNetwork::AdMob,
+                                        [&rewarded](bool reward) { rewarded = reward; });
+        Step();
+        EXPECT_TRUE(Shown("DesktopOverlays/Video"));
+        Press(GetParam().down);  // the first press shows the focus, on the screen in front
+        EXPECT_EQ(Focused(), "DesktopOverlays/Video/Card/Close");
+        Press(closeWithBack ? GetParam().back : GetParam().submit);
+        Step(2);
+        EXPECT_FALSE(Shown("DesktopOverlays/Video"));
+        return rewarded;
+    }
+
+    engine::Platform desktop;
+};
+
+TEST_P(VideoWalkTest, CloseTakesTheFocusAndBackGivesTheRewardUp) {
+    StepSeconds(1);
+    EXPECT_FALSE(Rewarded(true));
+    EXPECT_FALSE(Rewarded(false));
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, VideoWalkTest,
+    ::testing::Values(Device{"Keyboard", "return", "escape", "up", "down", "left", "right",
+                             "escape"},
+                      Device{"Controller", "pad_a", "pad_b", "pad_up", "pad_down", "pad_left",
+                             "pad_right", "pad_start"}),
+    [](const ::testing::TestParamInfo<Device>& info) { return info.param.name; });
+
 INSTANTIATE_TEST_SUITE_P(
     Devices, ScreenWalkTest,
-    ::testing::Values(Device{"Keyboard", "return", "escape", "up", "down", "left", "right", "escape"},
+    ::testing::Values(Device{"Keyboard", "return", "escape", "up", "down", "left", "right",
+                             "escape"},
                       Device{"Controller", "pad_a", "pad_b", "pad_up", "pad_down", "pad_left",
                              "pad_right", "pad_start"}),
     [](const ::testing::TestParamInfo<Device>& info) { return info.param.name; });
