@@ -353,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
              .expectations = {{"EndPopup/Popup/Card/Failed", Look::Colour, 0.05, kFailedPink},
                               {"EndPopup/Popup/Card/Cause", Look::Colour, 0.04, kCauseYellow},
                               {"EndPopup/Popup/Card/Summary/Pickups", Look::Ink, 50, {}},
-                              {"EndPopup/Popup/Card/Summary/Best", Look::Ink, 50, {}}}}),
+                              {"EndPopup/Popup/Card/Summary/Best", Look::Ink, 50, {}}}},
         // The revive's video on the desktop: the network, the countdown and whether the video
         // is personalised, each on its own line above Close.
         Shot{.name = "RewardedVideo",
@@ -365,8 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
                               {"DesktopOverlays/Video/Card/Network", Look::Ink, 300, {}},
                               {"DesktopOverlays/Video/Card/Countdown", Look::Ink, 150, {}},
                               {"DesktopOverlays/Video/Card/Consent", Look::Ink, 200, {}}}}),
-    [](const ::testing::TestParamInfo<Shot>& info) {
-    return info.param.name; });
+    [](const ::testing::TestParamInfo<Shot>& info) { return info.param.name; });
 
 // The consent form of a window in a region that needs consent: drawn over the startup scene,
 // answered by a click on Accept, and not shown again on the next start.
