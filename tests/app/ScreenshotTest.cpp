@@ -365,7 +365,8 @@ INSTANTIATE_TEST_SUITE_P(
                               {"DesktopOverlays/Video/Card/Network", Look::Ink, 300, {}},
                               {"DesktopOverlays/Video/Card/Countdown", Look::Ink, 150, {}},
                               {"DesktopOverlays/Video/Card/Consent", Look::Ink, 200, {}}}}),
-    [](const ::testing::TestParamInfo<Shot>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<Shot>& info) {
+    return info.param.name; });
 
 // The consent form of a window in a region that needs consent: drawn over the startup scene,
 // answered by a click on Accept, and not shown again on the next start.
