@@ -1,7 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "app/Runtime.h"
-#include "app/WindowedRun.h"
+#include "app/RunLimits.h"
 
 #include "engine/core/TypeRegistry.h"
 
@@ -36,6 +35,30 @@ CLI::Validator Seconds(double least, double most) {
         fmt::format("SECONDS in [{} - {}]", least, most));
 }
 
+// A whole number from `least` to `most` of `unit` ("frames"); refuses what does not fit.
+CLI::Validator WholeNumber(int64_t least, int64_t most, const std::string& unit) {
+    return CLI::Validator(
+        [least, most, unit](std::string& text) -> std::string {
+            int64_t value = 0;
+            auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+                value < least || value > most)
+                return fmt::format("{} is not a whole number of {} from {} to {}", text, unit,
+                                   least, most);
+            return "";
+        },
+        fmt::format("{} in [{} - {}]", unit, least, most));
+}
+
+// A name or a path: anything but nothing.
+CLI::Validator NotEmpty(const std::string& what) {
+    return CLI::Validator(
+        [what](std::string& text) -> std::string {
+            return text.empty() ? "an empty name is not " + what : "";
+        },
+        what);
+}
+
 // A window side in pixels, a whole number from 1 to `most`.
 CLI::Validator Pixels(int most) {
     return CLI::Validator(
@@ -49,10 +72,6 @@ CLI::Validator Pixels(int most) {
         },
         fmt::format("PIXELS in [1 - {}]", most));
 }
-
-// The longest run and the shortest frame a run takes; together they keep every run finite.
-constexpr double kLongestRun = 1e6;
-constexpr double kShortestFrame = 1e-4;
 
 void ListComponents() {
     engine::Engine engine;
@@ -85,33 +104,44 @@ int ListScenes(const std::string& contentDir) {
 
 }  // namespace
 
-int RunCommandLine(int argc, char** argv) {
+CommandLineChoice ParseCommandLine(int argc, const char* const* argv, std::ostream& out,
+                                   std::ostream& err) {
     CLI::App cli{"Skylark, an arcade flight game"};
-    RuntimeOptions options;
-    bool headless = false, listComponents = false, listScenes = false;
+    CommandLineChoice choice;
+    RuntimeOptions& options = choice.options;
+    WindowedOptions& windowed = choice.windowed;
     int64_t frames = 0;
     double seconds = 0;
-    cli.add_flag("--headless", headless,
+    cli.add_flag("--headless", choice.headless,
                  "Run the frame loop on a simulated clock, no window or sound");
-    cli.add_option("--scene", options.scene, "Scene of the build list to start with");
-    cli.add_option("--scene-file", options.sceneFile, "A scene file to start with, from anywhere");
+    auto* sceneOption =
+        cli.add_option("--scene", options.scene, "Scene of the build list to start with")
+            ->check(NotEmpty("a scene"));
+    cli.add_option("--scene-file", options.sceneFile, "A scene file to start with, from anywhere")
+        ->check(NotEmpty("a scene file"))
+        ->excludes(sceneOption);
     auto* framesOption = cli.add_option("--frames", frames, "Headless: frames to run")
-                             ->check(CLI::NonNegativeNumber);
+                             ->check(WholeNumber(0, kMostFrames, "frames"));
     auto* secondsOption =
         cli.add_option("--seconds", seconds, "Seconds to run (headless: simulated real time)")
             ->check(Seconds(0, kLongestRun));
     cli.add_option("--dt", options.frameSeconds, "Headless: simulated real seconds per frame")
         ->check(Seconds(kShortestFrame, 1));
-    cli.add_option("--input", options.inputFile, "Input script of timed commands");
-    cli.add_option("--log", options.logFile, "Log file (frame, game time, real time, level, text)");
-    cli.add_option("--prefs", options.prefsFile, "The player's store file");
-    cli.add_option("--seed", options.seed, "Seed of the game's random numbers");
-    cli.add_option("--content", options.contentDir, "Content folder");
+    cli.add_option("--input", options.inputFile, "Input script of timed commands")
+        ->check(NotEmpty("an input script"));
+    cli.add_option("--log", options.logFile, "Log file (frame, game time, real time, level, text)")
+        ->check(NotEmpty("a log file"));
+    cli.add_option("--prefs", options.prefsFile, "The player's store file")
+        ->check(NotEmpty("a store file"));
+    cli.add_option("--seed", options.seed, "Seed of the game's random numbers")
+        ->check(WholeNumber(0, UINT32_MAX, "seed"));
+    cli.add_option("--content", options.contentDir, "Content folder")
+        ->check(NotEmpty("a content folder"));
     cli.add_option("--platform", options.platform,
                    "Outside-service setting KEY=VALUE (repeatable)");
-    WindowedOptions windowed;
     cli.add_option("--screenshot", windowed.screenshot,
-                   "Write a PNG of the frame at --at seconds, then quit");
+                   "Write a PNG of the frame at --at seconds, then quit")
+        ->check(NotEmpty("a picture file"));
     cli.add_option("--at", windowed.screenshotAt,
                    "Simulated seconds at which --screenshot is taken")
         ->check(Seconds(0, kLongestRun));
@@ -126,20 +156,31 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_flag("--demo", options.demo, "Fly the demo level");
     cli.add_flag("--skip-intro", options.skipIntro,
                  "Leave out the startup logo: settle the consent and go to the menu at once");
-    cli.add_flag("--list-components", listComponents,
+    cli.add_flag("--list-components", choice.listComponents,
                  "Print every component type with its fields and methods");
-    cli.add_flag("--list-scenes", listScenes, "Print the build list");
+    cli.add_flag("--list-scenes", choice.listScenes, "Print the build list");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e) == 0 ? 0 : 2;
+        choice.exitNow = cli.exit(e, out, err) == 0 ? 0 : 2;
+        return choice;
     }
     if (framesOption->count()) options.frames = frames;
     if (secondsOption->count()) windowed.seconds = seconds;
     // The demo flies the level to its end (it stops once the pilot reports), at most this long.
     if (options.demo && !framesOption->count() && !secondsOption->count()) options.seconds = 150;
     if (secondsOption->count()) options.seconds = seconds;
-    options.headless = headless;
+    options.headless = choice.headless;
+    return choice;
+}
+
+int RunCommandLine(int argc, char** argv) {
+    CommandLineChoice choice = ParseCommandLine(argc, argv, std::cout, std::cerr);
+    if (choice.exitNow) return *choice.exitNow;
+    RuntimeOptions& options = choice.options;
+    WindowedOptions& windowed = choice.windowed;
+    bool headless = choice.headless, listComponents = choice.listComponents,
+         listScenes = choice.listScenes;
 
     try {
         if (listComponents) {
@@ -155,13 +196,29 @@ int RunCommandLine(int argc, char** argv) {
             options.headless = true;
         }
         Runtime runtime(options);
-        if (!headless) return RunWindowed(runtime, windowed);
-        runtime.Start();
-        int exitCode = runtime.RunHeadless();
+        int exitCode = 0;
+        if (!headless) {
+            exitCode = RunWindowed(runtime, windowed);
+        } else {
+            runtime.Start();
+            exitCode = runtime.RunHeadless();
+        }
+        if (!runtime.startupFailure().empty()) {
+            std::fprintf(stderr, "skylark: %s\n", runtime.startupFailure().c_str());
+            exitCode = 1;
+        }
         std::string lost = runtime.EndSession();
-        if (lost.empty()) return exitCode;
-        std::fprintf(stderr, "skylark: %s\n", lost.c_str());
-        return 1;
+        if (!lost.empty()) {
+            std::fprintf(stderr, "skylark: %s\n", lost.c_str());
+            exitCode = 1;
+        }
+        // A log that could not be written is a run whose record is missing, not a success.
+        if (!runtime.logFailure().empty()) {
+            std::fprintf(stderr, "skylark: --log %s: writing failed (%s); the lines after that are lost\n",
+                         options.logFile.c_str(), runtime.logFailure().c_str());
+            exitCode = 1;
+        }
+        return exitCode;
     } catch (const StartupError& e) {
         std::fprintf(stderr, "skylark: %s\n", e.what());
         return 1;

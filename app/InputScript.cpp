@@ -1,12 +1,15 @@
 #include "app/InputScript.h"
 
+#include "app/RunLimits.h"
+
 #include "engine/core/Content.h"
+#include "engine/core/FileText.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace app {
@@ -53,6 +56,33 @@ std::vector<std::string> SplitScriptLine(const std::string& line) {
 }
 
 namespace {
+// Plain decimal seconds ("2", "0.25", "1.5e2"): not hexadecimal, not "inf" or "nan", not past
+// the longest run, which a command could never reach.
+std::optional<double> ReadScriptTime(const std::string& word) {
+    size_t i = 0, digits = 0;
+    auto skipDigits = [&] {
+        size_t start = i;
+        while (i < word.size() && std::isdigit(static_cast<unsigned char>(word[i])))
+            ++i;
+        return i - start;
+    };
+    digits += skipDigits();
+    if (i < word.size() && word[i] == '.') {
+        ++i;
+        digits += skipDigits();
+    }
+    if (digits == 0) return std::nullopt;
+    if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
+        ++i;
+        if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
+        if (skipDigits() == 0) return std::nullopt;
+    }
+    if (i != word.size()) return std::nullopt;
+    double time = std::strtod(word.c_str(), nullptr);
+    if (!(time <= kLongestRun)) return std::nullopt;
+    return time;
+}
+
 // "text" -> text, for words that name things rather than carry values.
 std::string Unquote(const std::string& word) {
     if (word.size() >= 2 && word.front() == '"' && word.back() == '"') {
@@ -97,14 +127,11 @@ void InputScript::Parse(const std::string& text, const std::string& label) {
         if (words.empty() || words[0].front() == '#') continue;
         ScriptCommand command;
         command.line = number;
-        try {
-            size_t used = 0;
-            command.time = std::stod(words[0], &used);
-            if (used != words[0].size() || !std::isfinite(command.time) || command.time < 0)
-                throw std::invalid_argument("time");
-        } catch (const std::exception&) {
-            fail("\"" + words[0] + "\" is not a time in seconds");
-        }
+        std::optional<double> time = ReadScriptTime(words[0]);
+        if (!time)
+            fail(fmt::format("\"{}\" is not a time in seconds (a decimal number from 0 to {})",
+                             words[0], kLongestRun));
+        command.time = *time;
         if (words.size() < 2) fail("a command is missing after the time");
         command.name = words[1];
         auto handler = handlers_.find(command.name);
@@ -129,11 +156,13 @@ void InputScript::Parse(const std::string& text, const std::string& label) {
 }
 
 void InputScript::ParseFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw ScriptError(path + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    Parse(text.str(), path);
+    std::string text;
+    try {
+        text = engine::ReadFileText(path, engine::kMaxScriptFileBytes, "an input script");
+    } catch (const engine::FileTextError& e) {
+        throw ScriptError(path + ": " + e.what());
+    }
+    Parse(text, path);
 }
 
 void InputScript::RunDue(double realTime) {

@@ -60,6 +60,14 @@ void Runtime::Assemble() {
         throw StartupError(std::string("Content folder \"") + content + "\": " + e.what());
     }
     DefineScriptCommands();
+    // The startup scene only leads on to the menu: when that load fails, the game can go no
+    // further, so the run ends with the error as a start-up failure instead of showing the
+    // startup scene for ever.
+    engine_->scenes().AddFailedLoadListener([this](const std::string& error) {
+        if (engine_->world().activeScene().buildIndex() != 0 || !startupFailure_.empty()) return;
+        startupFailure_ = "The game cannot go on from its startup scene: " + error;
+        engine_->RequestQuit();
+    });
     engine_->AddFrameStartListener([this] {
         double now = engine_->clock().realtimeSinceStartup();
         platform_->Pump(now);
@@ -72,6 +80,7 @@ void Runtime::Assemble() {
 std::string Runtime::EndSession() {
     if (sessionEnded_) return {};
     sessionEnded_ = true;
+    ReportInputsNobodyRead();
     // A clean quit keeps everything the player did; the scene's last hooks still see the store.
     engine_->world().UnloadObjectsOf(engine_->world().activeScene());
     engine_->world().UnloadObjectsOf(engine_->world().persistentScene());
@@ -79,6 +88,10 @@ std::string Runtime::EndSession() {
     if (prefs_->Close()) return {};
     return "The progress of this session could not be saved to " + prefs_->path().string() +
            " (" + prefs_->saveError() + "). Lost: " + prefs_->DescribeUnsaved() + ".";
+}
+
+std::string Runtime::logFailure() const {
+    return fileLog_ ? fileLog_->failure() : std::string();
 }
 
 Runtime::~Runtime() {
@@ -127,11 +140,24 @@ void Runtime::OpenStore() {
     engine::Prefs::Install(prefs_.get());
 }
 
+// A setting no service of this run reads (a misspelt key, or one of the other mode's services)
+// changes nothing: say so rather than pass over it.
+void Runtime::WarnAboutUnreadSettings(const engine::PlatformSettings& settings) {
+    std::string read;
+    for (const std::string& key : settings.Asked())
+        read += (read.empty() ? "" : ", ") + key;
+    for (const std::string& key : settings.Unread())
+        engine::Log::Error("--platform " + key + "=" + settings.GetString(key) +
+                           ": no service of this run reads \"" + key +
+                           "\"; it is ignored (the settings read are " + read + ")");
+}
+
 void Runtime::OpenPlatform() {
     try {
         engine::PlatformSettings settings = engine::PlatformSettings::Parse(options_.platform);
         platform_ = engine::Platform::Make(
             options_.headless ? engine::PlatformMode::Headless : engine::PlatformMode::Desktop, settings);
+        WarnAboutUnreadSettings(settings);
     } catch (const std::exception& e) {
         throw StartupError(std::string("--platform: ") + e.what());
     }

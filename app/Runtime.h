@@ -19,11 +19,16 @@
 #include "engine/ui/EventSystem.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+namespace engine {
+class PlatformSettings;
+}
 
 namespace app {
 
@@ -75,6 +80,10 @@ public:
     // go of its file. Returns what to tell the player when that save failed (what is lost and
     // why), empty when everything is kept. Later calls, and the destructor, do nothing more.
     std::string EndSession();
+    // Set when the startup scene's next scene failed to load (the run then ends at once).
+    const std::string& startupFailure() const { return startupFailure_; }
+    // Why the log file stopped taking lines (a full disk); empty when every line reached it.
+    std::string logFailure() const;
 
 private:
     void Assemble();
@@ -82,9 +91,13 @@ private:
     void CloseLog();
     void OpenStore();
     void OpenPlatform();
+    void WarnAboutUnreadSettings(const engine::PlatformSettings& settings);
     bool DemoFinished() const;
     void DefineScriptCommands();
     void DefineDeviceCommands();
+    // Axes and buttons the script gave values to that nothing read by the end: a name no
+    // component has (an error line for each).
+    void ReportInputsNobodyRead();
 
     RuntimeOptions options_;
     std::unique_ptr<engine::TerminalLogSink> terminalLog_;
@@ -92,6 +105,9 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::PrefsStore> prefs_;
     bool sessionEnded_ = false;
+    std::string startupFailure_;
+    // ("axis" or "button", name) -> the first script line that gave it a value.
+    std::map<std::pair<std::string, std::string>, int> inputsGiven_;
     std::unique_ptr<engine::Platform> platform_;
     std::unique_ptr<engine::InputSystem> input_;
     std::unique_ptr<engine::EventSystem> events_;

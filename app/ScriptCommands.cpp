@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/core/internal/SceneBuilder.h"
 #include "engine/input/KeyCode.h"
+#include "engine/input/VirtualInput.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/RectTransform.h"
 
@@ -75,22 +76,72 @@ public:
     }
 };
 
+// The method a call names; of overloads by that name (one with an argument, one without), the
+// one that fits whether the line gives an argument.
+const engine::MethodInfo* FindCalled(const engine::TypeInfo& type, const ScriptCommand& command) {
+    std::string name = ScriptWord(command, 2);
+    bool withArgument = command.words.size() > 3;
+    const engine::MethodInfo* found = nullptr;
+    for (const engine::MethodInfo* method : type.AllMethods()) {
+        if (method->name != name) continue;
+        if ((method->signature != engine::MethodSignature::Void) == withArgument) return method;
+        if (!found) found = method;
+    }
+    return found;
+}
+
+// The argument of a call, read for the method's signature; throws FieldError.
+engine::MethodArgument CallArgument(const ScriptCommand& command, const engine::MethodInfo& method) {
+    bool given = command.words.size() > 3;
+    if (method.signature == engine::MethodSignature::Void) {
+        if (given)
+            throw engine::FieldError("takes no argument, got " + command.words[3]);
+        return std::monostate{};
+    }
+    if (!given)
+        throw engine::FieldError(std::string("takes one argument ") +
+                                 engine::SignatureName(method.signature));
+    return engine::ArgumentFromJson(method.signature, ParseScriptValue(command.words[3]));
+}
+
 void CallMethod(const ScriptCommand& command) {
     engine::Component* component = FindScriptComponent(command, 0, 1);
     if (!component) return;
     std::string methodName = ScriptWord(command, 2);
-    const engine::MethodInfo* method = component->type()->FindMethod(methodName);
+    const engine::MethodInfo* method = FindCalled(*component->type(), command);
     if (!method) {
         ScriptFailure(command, component->typeName() + " has no method \"" + methodName + "\"");
         return;
     }
     try {
-        engine::Json value =
-            command.words.size() > 3 ? ParseScriptValue(command.words[3]) : engine::Json();
-        method->Call(*component, engine::ArgumentFromJson(method->signature, value));
+        method->Call(*component, CallArgument(command, *method));
     } catch (const engine::FieldError& e) {
         ScriptFailure(command, methodName + ": " + e.what());
     }
+}
+
+// Whether a call's words fit the method: an argument exactly when it takes one, of its type.
+// Checked when the script is read if the component type is known then, and again when it runs.
+std::string CheckCall(const ScriptCommand& command) {
+    const engine::TypeInfo* type = engine::Engine::Current().types().Find(ScriptWord(command, 1));
+    if (!type) return "";  // reported when the call runs, with the object
+    const engine::MethodInfo* method = FindCalled(*type, command);
+    if (!method)
+        return type->name + " has no method \"" + ScriptWord(command, 2) + "\"";
+    try {
+        CallArgument(command, *method);
+    } catch (const engine::FieldError& e) {
+        return method->name + ": " + e.what();
+    }
+    return "";
+}
+
+// A `set` of a field the component type does not have, when the type is known.
+std::string CheckSet(const ScriptCommand& command) {
+    const engine::TypeInfo* type = engine::Engine::Current().types().Find(ScriptWord(command, 1));
+    std::string field = ScriptWord(command, 2);
+    if (!type || field == "enabled" || type->FindField(field)) return "";
+    return type->name + " has no field \"" + field + "\"";
 }
 
 void SetField(const ScriptCommand& command) {
@@ -223,6 +274,19 @@ std::string CheckMouse(const ScriptCommand& command) {
 
 }  // namespace
 
+void Runtime::ReportInputsNobodyRead() {
+    for (const auto& [given, line] : inputsGiven_) {
+        const auto& [kind, name] = given;
+        bool read = kind == "axis" ? engine::VirtualInput::AxisWasRead(name)
+                                   : engine::VirtualInput::ButtonWasRead(name);
+        if (!read)
+            engine::Log::Error(fmt::format(
+                "Input script line {}: nothing in the run read the {} \"{}\" the line set", line,
+                kind, name));
+    }
+    inputsGiven_.clear();
+}
+
 void Runtime::DefineDeviceCommands() {
     engine::InputSystem& input = *input_;
     script_.Define("touch", {4, 4,
@@ -245,16 +309,18 @@ void Runtime::DefineDeviceCommands() {
     script_.Define("gyro", {3, 3, [&input](const ScriptCommand& c) { input.SetGyro(Vector(c, 0)); },
                             [](const ScriptCommand& c) { return CheckNumbers(c, 0); }});
     script_.Define("axis", {2, 2,
-                            [](const ScriptCommand& c) {
+                            [this](const ScriptCommand& c) {
                                 engine::InputSystem::SetVirtualAxis(ScriptWord(c, 0), Number(c, 1));
+                                inputsGiven_.emplace(std::pair{"axis", ScriptWord(c, 0)}, c.line);
                             },
                             [](const ScriptCommand& c) { return CheckNumbers(c, 1); }});
     script_.Define("button", {2, 2,
-                              [](const ScriptCommand& c) {
+                              [this](const ScriptCommand& c) {
                                   if (ScriptWord(c, 0) == "down")
                                       engine::InputSystem::PressVirtualButton(ScriptWord(c, 1));
                                   else
                                       engine::InputSystem::ReleaseVirtualButton(ScriptWord(c, 1));
+                                  inputsGiven_.emplace(std::pair{"button", ScriptWord(c, 1)}, c.line);
                               },
                               [](const ScriptCommand& c) {
                                   return CheckChoice(c, {"down", "up"});
@@ -302,8 +368,8 @@ void Runtime::DefineDeviceCommands() {
 
 void Runtime::DefineScriptCommands() {
     DefineDeviceCommands();
-    script_.Define("call", {3, 4, CallMethod});
-    script_.Define("set", {4, 4, SetField});
+    script_.Define("call", {3, 4, CallMethod, CheckCall});
+    script_.Define("set", {4, 4, SetField, CheckSet});
     script_.Define("dump", {2, 2, Dump});
     script_.Define(
         "timescale",
@@ -316,8 +382,14 @@ void Runtime::DefineScriptCommands() {
                  return fmt::format("timescale takes 0 to {}", engine::Clock::kMaxTimeScale);
              return "";
          }});
-    script_.Define("load", {1, 1, [](const ScriptCommand& command) {
+    script_.Define("load", {1, 1,
+                            [](const ScriptCommand& command) {
                                 engine::SceneManager::LoadScene(ScriptWord(command, 0));
+                            },
+                            [this](const ScriptCommand& command) -> std::string {
+                                std::string scene = ScriptWord(command, 0);
+                                if (engine_->scenes().content().BuildIndexOf(scene) >= 0) return "";
+                                return "no scene \"" + scene + "\" in the build list";
                             }});
     script_.Define("key", {2, 2,
                            [this](const ScriptCommand& command) {

@@ -250,6 +250,11 @@ int RunWindowed(Runtime& runtime, const WindowedOptions& options) {
     }
     engine.RemoveModule(interface);
     engine.RemoveModule(renderer);
+    // A game that cannot get past its startup scene says why in the window, not only on the
+    // terminal a player may never see.
+    if (!runtime.startupFailure().empty() && !takingScreenshot)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Skylark cannot start",
+                                 runtime.startupFailure().c_str(), window->sdlWindow());
     // A player who closes the game while another program holds the store is told, in the
     // window, what could not be kept.
     std::string lost = runtime.EndSession();

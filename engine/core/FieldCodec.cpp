@@ -86,7 +86,21 @@ void FieldCodec<Quaternion>::Read(Quaternion& q, const Json& j, ReadContext&) {
     }
     float xyzw[4];
     ReadFloats(xyzw, 4, j);
-    q = glm::normalize(Quaternion(xyzw[3], xyzw[0], xyzw[1], xyzw[2]));
+    Quaternion read(xyzw[3], xyzw[0], xyzw[1], xyzw[2]);
+    // Normalising a length of 0, or one too small or large to square, gives no rotation.
+    double length = std::sqrt(double{read.w} * read.w + double{read.x} * read.x +
+                              double{read.y} * read.y + double{read.z} * read.z);
+    if (!(length > 1e-6) || !std::isfinite(length))
+        throw FieldError("a rotation [x, y, z, w] needs a length other than 0, got " +
+                         DescribeJson(j));
+    float floatLength = glm::length(read);
+    if (std::isfinite(floatLength) && floatLength > 0) {
+        q = glm::normalize(read);
+        return;
+    }
+    // Parts too large (or small) for their squares to fit a float.
+    q = Quaternion(static_cast<float>(read.w / length), static_cast<float>(read.x / length),
+                   static_cast<float>(read.y / length), static_cast<float>(read.z / length));
 }
 
 namespace {

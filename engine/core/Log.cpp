@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 
 namespace engine {
@@ -67,8 +69,12 @@ FileLogSink::FileLogSink(const std::string& path) : file_(path, std::ios::out | 
 
 void FileLogSink::Write(const LogEntry& entry) {
     if (!file_.is_open()) return;
+    errno = 0;
     file_ << FormatLogLine(entry) << '\n';
     file_.flush();
+    if (file_.good()) return;
+    failure_ = errno ? std::strerror(errno) : "the file took no more";
+    file_.close();
 }
 
 bool CaptureLogSink::Contains(std::string_view text) const { return Count(text) > 0; }

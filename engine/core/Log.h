@@ -63,9 +63,13 @@ public:
     explicit FileLogSink(const std::string& path);
     bool IsOpen() const { return file_.is_open(); }
     void Write(const LogEntry& entry) override;
+    // Why a write failed (a full disk), after which the file gets nothing more; empty while
+    // every line reached it.
+    const std::string& failure() const { return failure_; }
 
 private:
     std::ofstream file_;
+    std::string failure_;
 };
 
 // Keeps every entry, for tests.

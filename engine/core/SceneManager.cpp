@@ -33,7 +33,7 @@ int SceneManager::sceneCountInBuildSettings() {
 std::shared_ptr<AsyncOperation> SceneManager::RequestLoad(std::string_view name) {
     auto operation = std::make_shared<AsyncOperation>();
     if (content_.BuildIndexOf(std::string(name)) < 0) {
-        Log::Error(fmt::format("Scene \"{}\" is not in the build list.", name));
+        ReportFailedLoad(fmt::format("Scene \"{}\" is not in the build list.", name));
         operation->done_ = true;
         return operation;
     }
@@ -46,7 +46,7 @@ std::shared_ptr<AsyncOperation> SceneManager::RequestLoad(std::string_view name)
 std::shared_ptr<AsyncOperation> SceneManager::RequestLoad(int buildIndex) {
     const auto& scenes = content_.scenes();
     if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes.size())) {
-        Log::Error(fmt::format("There is no scene at build index {}.", buildIndex));
+        ReportFailedLoad(fmt::format("There is no scene at build index {}.", buildIndex));
         auto operation = std::make_shared<AsyncOperation>();
         operation->done_ = true;
         return operation;
@@ -62,7 +62,7 @@ void SceneManager::CarryOutPendingLoad() {
         LoadNow(request.name);
         request.operation->succeeded_ = true;
     } catch (const ContentError& e) {
-        Log::Error(std::string("Scene not loaded: ") + e.what());
+        ReportFailedLoad(std::string("Scene not loaded: ") + e.what());
     }
     request.operation->done_ = true;
 }
@@ -105,6 +105,16 @@ void SceneManager::Load(const std::string& name, int buildIndex, const std::stri
     // Before the new objects awake, so that what they log follows it.
     Log::Info("Scene loaded: " + name);
     world.FinishBuild(builder.built());
+}
+
+void SceneManager::ReportFailedLoad(const std::string& error) {
+    Log::Error(error);
+    for (auto& listener : failedListeners_)
+        listener(error);
+}
+
+void SceneManager::AddFailedLoadListener(std::function<void(const std::string&)> listener) {
+    failedListeners_.push_back(std::move(listener));
 }
 
 void SceneManager::AddLoadedListener(std::function<void(Scene&)> listener) {

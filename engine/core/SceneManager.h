@@ -59,6 +59,9 @@ public:
     // Called for every new active scene once the old one is gone and before the new objects
     // awake, so that the modules can take up its settings (gravity, sky).
     void AddLoadedListener(std::function<void(Scene&)> listener);
+    // Called with the error line of every load the game asked for that did not happen (not
+    // in the build list, no such index, bad content), while the old scene stays.
+    void AddFailedLoadListener(std::function<void(const std::string&)> listener);
 
 private:
     struct Request {
@@ -71,7 +74,10 @@ private:
     Engine& engine_;
     Content content_;
     std::optional<Request> pending_;
+    void ReportFailedLoad(const std::string& error);
+
     std::vector<std::function<void(Scene&)>> loadedListeners_;
+    std::vector<std::function<void(const std::string&)>> failedListeners_;
 };
 
 }  // namespace engine

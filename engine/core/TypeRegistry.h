@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/core/FieldRules.h"
 #include "engine/core/internal/HookMask.h"
 
 #include <functional>
@@ -75,6 +76,12 @@ public:
     TypeBuilder& Field(std::string name, F C::*member) {
         return AddField(std::move(name), member, false);
     }
+    // A public field whose value must keep `rule` (engine/core/FieldRules.h).
+    template <class F, class C>
+    TypeBuilder& Field(std::string name, F C::*member, std::type_identity_t<FieldRule<F>> rule) {
+        AddField(std::move(name), member, false);
+        return Require(std::move(rule));
+    }
     // Shown by the inspector; a scene that sets it is an error.
     template <class F, class C>
     TypeBuilder& PrivateField(std::string name, F C::*member) {
@@ -88,6 +95,12 @@ public:
     // inspector or a script then sets it exactly as code calling the setter would.
     template <class F, class C>
     TypeBuilder& Property(std::string name, F (C::*getter)() const, void (C::*setter)(F));
+    template <class F, class C>
+    TypeBuilder& Property(std::string name, F (C::*getter)() const, void (C::*setter)(F),
+                          std::type_identity_t<FieldRule<F>> rule) {
+        Property(std::move(name), getter, setter);
+        return Require(std::move(rule));
+    }
 
     template <class C>
     TypeBuilder& Method(std::string name, void (C::*method)());
@@ -105,6 +118,9 @@ public:
 private:
     template <class F, class C>
     TypeBuilder& AddField(std::string name, F C::*member, bool isPrivate);
+    // The field added last refuses, before it is set, a value that breaks `rule`.
+    template <class F>
+    TypeBuilder& Require(FieldRule<F> rule);
     template <class Arg, class C, class M>
     TypeBuilder& AddMethod(std::string name, MethodSignature signature, M method);
 
@@ -150,6 +166,21 @@ TypeBuilder<T>& TypeBuilder<T>::AddField(std::string name, F C::*member, bool is
         FieldCodec<F>::Read(static_cast<T&>(c).*member, value, context);
     };
     info_.fields.push_back(std::move(field));
+    return *this;
+}
+
+template <class T>
+template <class F>
+TypeBuilder<T>& TypeBuilder<T>::Require(FieldRule<F> rule) {
+    FieldInfo& field = info_.fields.back();
+    field.set = [set = std::move(field.set), rule = std::move(rule)](
+                    Component& c, const Json& value, ReadContext& context) {
+        F read{};
+        FieldCodec<F>::Read(read, value, context);
+        std::string problem = rule(read);
+        if (!problem.empty()) throw FieldError(problem + ", got " + DescribeJson(value));
+        set(c, value, context);
+    };
     return *this;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace engine {
 
@@ -13,10 +14,14 @@ namespace {
 struct Registry : ProcessState {
     std::map<std::string, std::shared_ptr<VirtualAxis>, std::less<>> axes;
     std::map<std::string, std::shared_ptr<VirtualButton>, std::less<>> buttons;
+    // Names something has read, so that a value given to a name nobody reads can be told.
+    std::set<std::string, std::less<>> axesRead, buttonsRead;
 
     void Reset() override {
         axes.clear();
         buttons.clear();
+        axesRead.clear();
+        buttonsRead.clear();
     }
     // What is registered stays between scenes by design; it is simply dropped with the engine.
     bool IsClean() const override { return true; }
@@ -71,7 +76,16 @@ bool VirtualInput::AxisExists(std::string_view name) {
     return registry.axes.contains(name);
 }
 
+bool VirtualInput::AxisWasRead(std::string_view name) {
+    return registry.axesRead.contains(name);
+}
+
+bool VirtualInput::ButtonWasRead(std::string_view name) {
+    return registry.buttonsRead.contains(name);
+}
+
 float VirtualInput::GetAxis(const std::string& name) {
+    if (!registry.axesRead.contains(name)) registry.axesRead.insert(name);
     float value = AxisOrRegister(name).GetValue();
     if (!Input::HasAxis(name)) return value;
     float device = Input::GetAxis(name);
@@ -93,16 +107,19 @@ bool VirtualInput::ButtonExists(std::string_view name) {
 }
 
 bool VirtualInput::GetButton(const std::string& name) {
+    if (!registry.buttonsRead.contains(name)) registry.buttonsRead.insert(name);
     if (ButtonOrRegister(name).GetButton()) return true;
     return Input::HasButton(name) && Input::GetButton(name);
 }
 
 bool VirtualInput::GetButtonDown(const std::string& name) {
+    if (!registry.buttonsRead.contains(name)) registry.buttonsRead.insert(name);
     if (ButtonOrRegister(name).GetButtonDown()) return true;
     return Input::HasButton(name) && Input::GetButtonDown(name);
 }
 
 bool VirtualInput::GetButtonUp(const std::string& name) {
+    if (!registry.buttonsRead.contains(name)) registry.buttonsRead.insert(name);
     if (ButtonOrRegister(name).GetButtonUp()) return true;
     return Input::HasButton(name) && Input::GetButtonUp(name);
 }

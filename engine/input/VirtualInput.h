@@ -58,6 +58,9 @@ class VirtualInput {
     static std::shared_ptr<VirtualAxis> RegisterAxis(const std::string& name);
     static void UnregisterAxis(std::string_view name);
     static bool AxisExists(std::string_view name);
+    // Whether anything has read the axis (or button) since the engine started.
+    static bool AxisWasRead(std::string_view name);
+    static bool ButtonWasRead(std::string_view name);
     static float GetAxis(const std::string& name);
     static float GetAxisRaw(const std::string& name) { return GetAxis(name); }
     // Writes the registered axis, registering the name first if nobody has.

@@ -5,7 +5,7 @@
 namespace engine {
 
 void BoxCollider::Reflect(TypeBuilder<BoxCollider>& type) {
-    type.Field("size", &BoxCollider::size);
+    type.Field("size", &BoxCollider::size, rules::NoPartBelow(0));
 }
 
 ColliderGeometry BoxCollider::geometry() const {

@@ -5,8 +5,8 @@
 namespace engine {
 
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& type) {
-    type.Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
+    type.Field("radius", &CapsuleCollider::radius, rules::AtLeast(0))
+        .Field("height", &CapsuleCollider::height, rules::AtLeast(0))
         .EnumField("direction", &CapsuleCollider::direction, EnumNames{{"X", "Y", "Z"}});
 }
 

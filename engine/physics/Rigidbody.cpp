@@ -14,9 +14,10 @@ constexpr float kLightest = 1e-7f;
 
 void Rigidbody::Reflect(TypeBuilder<Rigidbody>& type) {
     // Through the setters: a change made while the game runs reaches the simulated body.
-    type.Property("mass", &Rigidbody::mass, &Rigidbody::SetMass)
-        .Property("drag", &Rigidbody::drag, &Rigidbody::SetDrag)
-        .Property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::SetAngularDrag)
+    type.Property("mass", &Rigidbody::mass, &Rigidbody::SetMass, rules::MoreThan(0))
+        .Property("drag", &Rigidbody::drag, &Rigidbody::SetDrag, rules::AtLeast(0))
+        .Property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::SetAngularDrag,
+                  rules::AtLeast(0))
         .Property("useGravity", &Rigidbody::useGravity, &Rigidbody::SetUseGravity)
         .Property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::SetKinematic);
 }

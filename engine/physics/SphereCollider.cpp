@@ -5,7 +5,7 @@
 namespace engine {
 
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& type) {
-    type.Field("radius", &SphereCollider::radius);
+    type.Field("radius", &SphereCollider::radius, rules::AtLeast(0));
 }
 
 ColliderGeometry SphereCollider::geometry() const {

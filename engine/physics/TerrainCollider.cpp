@@ -8,7 +8,7 @@ void TerrainCollider::Reflect(TypeBuilder<TerrainCollider>& type) {
     type.Field("heights", &TerrainCollider::heights)
         .Field("samplesX", &TerrainCollider::samplesX)
         .Field("samplesZ", &TerrainCollider::samplesZ)
-        .Field("size", &TerrainCollider::size);
+        .Field("size", &TerrainCollider::size, rules::Extent(kMaxTerrainExtent));
 }
 
 ColliderGeometry TerrainCollider::geometry() const {

@@ -11,8 +11,8 @@
 namespace engine {
 
 void WheelCollider::Reflect(TypeBuilder<WheelCollider>& type) {
-    type.Field("radius", &WheelCollider::radius)
-        .Field("suspensionDistance", &WheelCollider::suspensionDistance)
+    type.Field("radius", &WheelCollider::radius, rules::AtLeast(0))
+        .Field("suspensionDistance", &WheelCollider::suspensionDistance, rules::AtLeast(0))
         .Field("spring", &WheelCollider::spring)
         .Field("damper", &WheelCollider::damper)
         .Field("targetPosition", &WheelCollider::targetPosition)

@@ -39,7 +39,7 @@ void AdMediation::SetUserConsent(bool consent) {
 void AdMediation::ShowRewardedVideo(AdNetwork network, RewardedCallback done) {
     if (!initialized_) {
         Log::Error(VideoLine(network, "not shown: advertisements are not initialised"));
-        Report(network, false, std::move(done));
+        Report(network, VideoEnd::NotShown, std::move(done));
         return;
     }
     Log::Info(VideoLine(network, "started"));
@@ -52,9 +52,11 @@ void AdMediation::Pump(double realTime) {
     outcomes_.DeliverAll();
 }
 
-void AdMediation::Report(AdNetwork network, bool rewarded, RewardedCallback done) {
-    outcomes_.Post([network, rewarded, done = std::move(done)] {
+void AdMediation::Report(AdNetwork network, VideoEnd end, RewardedCallback done) {
+    outcomes_.Post([this, network, end, done = std::move(done)] {
+        bool rewarded = end == VideoEnd::Rewarded;
         Log::Info(VideoLine(network, rewarded ? "completed" : "failed"));
+        lastEnd_ = end;
         if (done) done(rewarded);
     });
 }

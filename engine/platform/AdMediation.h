@@ -15,11 +15,18 @@ class RewardedVideoSession;
 
 enum class AdNetwork { AdMob, AppLovin, OrreryAds };
 
+// How a rewarded video ended.
+enum class VideoEnd {
+    Rewarded,     // watched to the end: the reward is earned
+    ClosedEarly,  // the viewer closed it before the end
+    NotShown,     // it could not be shown (not loaded, refused, the network failed)
+};
+
 // "AdMob", "AppLovin", "OrreryAds".
 const char* AdNetworkName(AdNetwork network);
 
 class AdMediation {
-  public:
+public:
     // true when the viewer earned the reward, false otherwise.
     using RewardedCallback = std::function<void(bool rewarded)>;
 
@@ -42,25 +49,30 @@ class AdMediation {
     // reported so far, each logged ("Rewarded video (AdMob) completed" or "... failed").
     void Pump(double realTime);
 
+    // How the video whose outcome is being delivered (or was delivered last) ended, so that a
+    // callback that is only told "not rewarded" can tell the player why. Main loop only.
+    VideoEnd lastVideoEnd() const { return lastEnd_; }
+
     // The video on the screen, for the UI to draw; nullptr when none is showing.
     virtual RewardedVideoSession* currentVideo() { return nullptr; }
 
-  protected:
+protected:
     // After the request is logged as started.
     virtual void StartVideo(AdNetwork network, RewardedCallback done) = 0;
     // From Pump(), before the outcomes are delivered; `now` is the real time of this frame.
     virtual void Advance(double now) { (void)now; }
     // Any thread: the outcome of a video, delivered by the next Pump().
-    void Report(AdNetwork network, bool rewarded, RewardedCallback done);
+    void Report(AdNetwork network, VideoEnd end, RewardedCallback done);
     // Real time of the last Pump(); a video started between frames starts then.
     double now() const { return now_; }
 
-  private:
+private:
     MainLoopMailbox outcomes_;
     double now_ = 0;
     bool initialized_ = false;
     bool consent_ = false;
     bool consentKnown_ = false;
+    VideoEnd lastEnd_ = VideoEnd::Rewarded;
 };
 
 }  // namespace engine

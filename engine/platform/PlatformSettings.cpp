@@ -48,28 +48,45 @@ void PlatformSettings::Set(std::string_view key, std::string_view value) {
     values_.insert_or_assign(std::string(key), std::string(value));
 }
 
+const std::string* PlatformSettings::Find(std::string_view key) const {
+    if (!asked_.contains(key)) asked_.emplace(key);
+    auto found = values_.find(key);
+    return found == values_.end() ? nullptr : &found->second;
+}
+
+std::vector<std::string> PlatformSettings::Unread() const {
+    std::vector<std::string> unread;
+    for (const auto& [key, value] : values_)
+        if (!asked_.contains(key)) unread.push_back(key);
+    return unread;
+}
+
+std::vector<std::string> PlatformSettings::Asked() const {
+    return {asked_.begin(), asked_.end()};
+}
+
 bool PlatformSettings::Has(std::string_view key) const {
-    return values_.contains(key);
+    return Find(key) != nullptr;
 }
 
 std::string PlatformSettings::GetString(std::string_view key, std::string_view fallback) const {
-    auto found = values_.find(key);
-    return std::string(found == values_.end() ? fallback : std::string_view(found->second));
+    const std::string* found = Find(key);
+    return std::string(found ? std::string_view(*found) : fallback);
 }
 
 bool PlatformSettings::GetBool(std::string_view key, bool fallback) const {
-    auto found = values_.find(key);
-    if (found == values_.end()) return fallback;
-    std::string value = Lowered(found->second);
+    const std::string* found = Find(key);
+    if (!found) return fallback;
+    std::string value = Lowered(*found);
     if (value == "true" || value == "1" || value == "yes" || value == "on") return true;
     if (value == "false" || value == "0" || value == "no" || value == "off") return false;
-    Unfit(key, found->second, "true or false");
+    Unfit(key, *found, "true or false");
 }
 
 double PlatformSettings::GetDouble(std::string_view key, double fallback) const {
-    auto found = values_.find(key);
-    if (found == values_.end()) return fallback;
-    const std::string& text = found->second;
+    const std::string* found = Find(key);
+    if (!found) return fallback;
+    const std::string& text = *found;
     double value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
@@ -81,16 +98,15 @@ double PlatformSettings::GetDouble(std::string_view key, double fallback) const 
 std::string PlatformSettings::GetChoice(std::string_view key,
                                         std::initializer_list<std::string_view> choices,
                                         std::string_view fallback) const {
-    auto found = values_.find(key);
-    if (found == values_.end()) return std::string(fallback);
-    if (std::find(choices.begin(), choices.end(), found->second) != choices.end())
-        return found->second;
+    const std::string* found = Find(key);
+    if (!found) return std::string(fallback);
+    if (std::find(choices.begin(), choices.end(), *found) != choices.end()) return *found;
     std::string wanted;
     for (std::string_view choice : choices) {
         if (!wanted.empty()) wanted += '|';
         wanted += choice;
     }
-    Unfit(key, found->second, wanted);
+    Unfit(key, *found, wanted);
 }
 
 }  // namespace engine

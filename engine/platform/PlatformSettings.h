@@ -1,9 +1,11 @@
 #pragma once
 // Settings of the outside services, given to the app as repeated `--platform KEY=VALUE`. Keys
-// a service does not know are kept (another service or a later version may read them).
+// a service does not know are kept (another service or a later version may read them); the
+// app warns about those no service of the run asked for (Unread).
 
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -41,9 +43,16 @@ class PlatformSettings {
 
     // The getters throw SettingError naming the setting when its value does not fit.
     const std::map<std::string, std::string, std::less<>>& values() const { return values_; }
+    // The keys given that no Has or getter has asked for: settings nothing reads.
+    std::vector<std::string> Unread() const;
+    // Every key asked for so far, given or not, in order: what the run's services read.
+    std::vector<std::string> Asked() const;
 
   private:
+    const std::string* Find(std::string_view key) const;
+
     std::map<std::string, std::string, std::less<>> values_;
+    mutable std::set<std::string, std::less<>> asked_;
 };
 
 }  // namespace engine

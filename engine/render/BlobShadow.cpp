@@ -37,7 +37,7 @@ ProbeHolder& Holder() {
 }  // namespace
 
 void BlobShadow::Reflect(TypeBuilder<BlobShadow>& type) {
-    type.Field("radius", &BlobShadow::radius)
+    type.Field("radius", &BlobShadow::radius, rules::AtLeast(0))
         .Field("opacity", &BlobShadow::opacity)
         .Field("maxDistance", &BlobShadow::maxDistance)
         .Field("layerMask", &BlobShadow::layerMask)

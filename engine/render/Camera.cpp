@@ -10,7 +10,7 @@
 namespace engine {
 
 void Camera::Reflect(TypeBuilder<Camera>& type) {
-    type.Field("fieldOfView", &Camera::fieldOfView)
+    type.Field("fieldOfView", &Camera::fieldOfView, rules::Between(1, 179))
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)
         .EnumField("clearFlags", &Camera::clearFlags,

@@ -83,7 +83,7 @@ Bands BandsOf(const Terrain& terrain) {
 void Terrain::Reflect(TypeBuilder<Terrain>& type) {
     type.Field("samplesX", &Terrain::samplesX)
         .Field("samplesZ", &Terrain::samplesZ)
-        .Field("size", &Terrain::size)
+        .Field("size", &Terrain::size, rules::Extent(kMaxTerrainExtent))
         .Field("heights", &Terrain::heights)
         .Field("hillHeight", &Terrain::hillHeight)
         .Field("hillSize", &Terrain::hillSize)

@@ -11,7 +11,8 @@ void Text::Reflect(TypeBuilder<Text>& type) {
         .EnumField("alignment", &Text::alignment,
                    {{"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
                      "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"}})
-        .Field("font", &Text::font);
+        .Field("font", &Text::font)
+        .Field("underline", &Text::underline);
 }
 
 void Text::FillDrawItem(UiDrawItem& item) const {
@@ -20,6 +21,7 @@ void Text::FillDrawItem(UiDrawItem& item) const {
     item.fontSize = fontSize;
     item.alignment = alignment;
     item.font = font;
+    item.underline = underline;
 }
 
 namespace {

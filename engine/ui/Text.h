@@ -9,7 +9,7 @@
 namespace engine {
 
 class Text : public Graphic {
-  public:
+public:
     enum class Alignment : int {
         UpperLeft,
         UpperCenter,
@@ -30,6 +30,8 @@ class Text : public Graphic {
     Alignment alignment = Alignment::UpperLeft;
     // Empty is the game's default font.
     std::string font;
+    // A line under each line of letters, as wide as its letters: a link.
+    bool underline = false;
 
     static void Reflect(TypeBuilder<Text>& type);
 

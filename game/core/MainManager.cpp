@@ -94,7 +94,10 @@ void MainManager::LoginResult(bool success) {
 }
 
 void MainManager::CheckVideoFlags() {
-    if (isVideoFailed.exchange(false)) engine::Log::Info("Reward Failed!");
+    if (isVideoFailed.exchange(false)) {
+        engine::Log::Info("Reward Failed!");
+        OnVideoFailedEvent.Raise();
+    }
     if (isVideoCompleted.exchange(false)) GiveReward();
 }
 

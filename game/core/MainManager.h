@@ -4,6 +4,8 @@
 // in its own frame step, acts and clears it), the player's running totals, the language flags
 // and the rewarded-video outcome. It survives scene loads and never calls into a level.
 
+#include "game/core/EventChannel.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/StaticRef.h"
 #include "engine/core/TypeRegistry.h"
@@ -40,6 +42,11 @@ public:
     // Written by the rewarded-video callback, which may come from another thread.
     std::atomic<bool> isVideoCompleted{false};
     std::atomic<bool> isVideoFailed{false};
+    // Why the last video gave no reward: 1 closed early, 2 not shown (0 before any).
+    std::atomic<int32_t> iVideoFailure{0};
+    // Raised by the hub's frame step when a video gave no reward, so that the fail menu can
+    // say why (iVideoFailure).
+    static inline EventChannel<MainManager> OnVideoFailedEvent{"MainManager.OnVideoFailedEvent"};
 
     // The hub: the held one, else one found in the loaded scenes, else a new "Main Manager"
     // object that survives scene loads.

@@ -2,6 +2,7 @@
 
 #include "game/core/GameType.h"
 #include "game/core/MainManager.h"
+#include "game/level/EndPopupSummary.h"
 #include "game/level/FuelController.h"
 #include "game/level/PickupSphere.h"
 
@@ -245,7 +246,12 @@ void GameProgressTracker::ShowEndPopup(bool status, bool banner) {
     SubmitScore(newTotal);
     SetText(endScoreText, std::to_string(state.iCurrentScore));
     SetText(endTotalScoreText, std::to_string(newTotal));
+    int32_t best = StoreBestScore();
     StoreTotals(newTotal);
+    if (!endPopupSummary) endPopupSummary = engine::FindObjectOfType<EndPopupSummary>(true);
+    if (endPopupSummary)
+        endPopupSummary->Show(status, state.iGameOverType, _numPickupsCollected, _numPickupsTotal,
+                              best);
     HideFlightHud();
     SetActive(winPopup, true);
     state.bDoPause = true;
@@ -297,6 +303,18 @@ void GameProgressTracker::StoreTotals(int32_t newTotal) {
     store("TOTAL_DIAMOND", state.iTotalDiamond, _storedDiamonds);
     // Made durable now: the player may close the game from the popup without a clean quit.
     engine::Prefs::Save();
+}
+
+// The best level score of this level, kept under "BEST_SCORE_" and the level's scene name; saved
+// by the totals' save.
+int32_t GameProgressTracker::StoreBestScore() {
+    std::string key = "BEST_SCORE_" + engine::SceneManager::GetActiveScene().name();
+    int32_t best = engine::Prefs::GetInt(key, 0);
+    if (hub().iCurrentScore > best) {
+        best = hub().iCurrentScore;
+        engine::Prefs::SetInt(key, best);
+    }
+    return best;
 }
 
 void GameProgressTracker::HideFlightHud() {
@@ -383,6 +401,7 @@ void GameProgressTracker::Reflect(engine::TypeBuilder<GameProgressTracker>& type
         .Field("item", &T::item)
         .Field("pause", &T::pause)
         .Field("mobile_controls", &T::mobile_controls)
+        .Field("endPopupSummary", &T::endPopupSummary)
         .Field("leaderboardId", &T::leaderboardId)
         .PrivateField("_numPickupsCollected", &T::_numPickupsCollected)
         .PrivateField("_numPickupsTotal", &T::_numPickupsTotal)

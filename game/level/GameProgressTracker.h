@@ -22,6 +22,8 @@ class Text;
 
 namespace Skylark {
 
+class EndPopupSummary;
+
 class GameProgressTracker : public engine::Behaviour {
 public:
     // Flight HUD. The three pickup counter widgets are found by name when left empty.
@@ -60,6 +62,9 @@ public:
     engine::Ref<engine::GameObject> item;
     engine::Ref<engine::GameObject> pause;
     engine::Ref<engine::GameObject> mobile_controls;
+    // Says why the level failed, the pickups taken and the best score; found on the end popup
+    // when left empty.
+    engine::Ref<EndPopupSummary> endPopupSummary;
 
     // The games service's leaderboard that total scores go to.
     std::string leaderboardId = "skylark_total_score";
@@ -89,6 +94,9 @@ public:
     // The leaderboard button: the leaderboard, or a notice when the player is not signed in.
     void ShowLeaderboard();
 
+    // Lives left.
+    int32_t livesLeft() const { return life; }
+
     static void Reflect(engine::TypeBuilder<GameProgressTracker>& type);
 
 private:
@@ -111,6 +119,7 @@ private:
     void ShowOutcome(bool status);
     void SubmitScore(int32_t newTotal);
     void StoreTotals(int32_t newTotal);
+    int32_t StoreBestScore();
     void HideFlightHud();
     void LoadThroughFade(const std::string& scene);
     static void ScoreSubmitted(bool success, engine::GamesResult error);

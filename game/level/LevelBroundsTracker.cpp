@@ -38,6 +38,7 @@ void LevelBroundsTracker::OnTriggerExit(engine::Collider& other) {
 }
 
 void LevelBroundsTracker::RegisterAbandonedLevel() {
+    ++_boundsExits;
     if (_soundSource && !resetSound.empty()) _soundSource->PlayOneShot(resetSound);
     if (auto* trails = GetComponent<AirplaneTrails>()) {
         trails->DeactivateTrails();

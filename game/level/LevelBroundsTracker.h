@@ -23,6 +23,11 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 
+    // Inside at least one bounds volume.
+    bool insideBounds() const { return _currentSensorsCount > 0; }
+    // How often the aircraft has left the bounds in this level.
+    int32_t boundsExits() const { return _boundsExits; }
+
     static void Reflect(engine::TypeBuilder<LevelBroundsTracker>& type);
 
 private:
@@ -31,6 +36,7 @@ private:
     void ResetAirplane();
 
     int32_t _currentSensorsCount = 0;
+    int32_t _boundsExits = 0;
     engine::Ref<engine::AudioSource> _soundSource;
     float _defaultBloomIntensity = 0;
     float _defaultBloomThreshold = 0;

@@ -1,6 +1,8 @@
 #include "game/services/ConsentFormPanel.h"
 
 #include "game/core/GameType.h"
+#include "game/options/Localization.h"
+#include "game/presentation/LocalizedText.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Platform.h"
@@ -33,7 +35,15 @@ void ConsentFormPanel::ToggleMore() {
 
 void ConsentFormPanel::ShowDetails(bool shown) {
     if (details) details->SetActive(shown);
-    if (moreText) moreText->text = shown ? kLessLabel : kMoreLabel;
+    if (!moreText) return;
+    const char* label = shown ? kLessLabel : kMoreLabel;
+    // The link's own translator keeps the new label when the player picks another language.
+    if (auto* localized = moreText->GetComponent<Skylark::LocalizedText>()) {
+        localized->key = label;
+        localized->Refresh();
+    } else {
+        moreText->text = Skylark::Localization::Translate(label);
+    }
 }
 
 void ConsentFormPanel::Reflect(engine::TypeBuilder<ConsentFormPanel>& type) {

@@ -1,6 +1,7 @@
 #include "game/services/RewardedVideoPanel.h"
 
 #include "game/core/GameType.h"
+#include "game/options/Localization.h"
 
 #include "engine/platform/Platform.h"
 #include "engine/platform/RewardedVideoSession.h"
@@ -17,12 +18,14 @@ void RewardedVideoPanel::Update() {
     engine::RewardedVideoSession* video = ShowingVideo();
     if (panel && panel->activeSelf() != (video != nullptr)) panel->SetActive(video != nullptr);
     if (!video) return;
-    if (networkText) networkText->text = std::string("A rewarded video from ") + engine::AdNetworkName(video->network());
+    if (networkText)
+        networkText->text =
+            std::string("A rewarded video from ") + engine::AdNetworkName(video->network());
     if (countdownText)
         countdownText->text = "Reward in " + std::to_string(video->wholeSecondsRemaining()) + " s";
     if (consentText)
-        consentText->text = video->personalised() ? "Personalised for you, with your consent"
-                                                  : "Not personalised";
+        consentText->text = Skylark::Localization::Translate(
+            video->personalised() ? "Personalised for you, with your consent" : "Not personalised");
 }
 
 void RewardedVideoPanel::Close() {

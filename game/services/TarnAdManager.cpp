@@ -35,17 +35,22 @@ void TarnAdManager::ShowNextRewardedAd() {
     engine::Log::Info("ShowNextRewardedAd: " + std::to_string(adIndex));
     const Network& next = kRotation[adIndex];
     engine::Log::Info(next.logLine);
-    engine::Platform::Current().ads().ShowRewardedVideo(next.network, &TarnAdManager::CompleteMethod);
+    engine::Platform::Current().ads().ShowRewardedVideo(next.network,
+                                                        &TarnAdManager::CompleteMethod);
     // The rotation moves on whatever the outcome, even if none is ever reported.
     adIndex = adIndex + 1 > 2 ? 0 : adIndex + 1;
 }
 
 void TarnAdManager::CompleteMethod(bool completed) {
     engine::Log::Info(std::string("Rewarded Completed ") + engine::BoolText(completed));
-    if (completed)
-        MainManager::Instance()->isVideoCompleted = true;
-    else
-        MainManager::Instance()->isVideoFailed = true;
+    MainManager* hub = MainManager::Instance();
+    if (completed) {
+        hub->isVideoCompleted = true;
+        return;
+    }
+    bool closed = engine::Platform::Current().ads().lastVideoEnd() == engine::VideoEnd::ClosedEarly;
+    hub->iVideoFailure = closed ? 1 : 2;
+    hub->isVideoFailed = true;
 }
 
 void TarnAdManager::Reflect(engine::TypeBuilder<TarnAdManager>& type) {

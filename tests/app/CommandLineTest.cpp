@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -372,6 +373,70 @@ TEST_P(FailureTest, ExitsWithAClearMessage) {
     EXPECT_EQ(run.exitCode, GetParam().exitCode);
     for (const char* mention : GetParam().mentions)
         EXPECT_THAT(run.err, HasSubstr(mention));
+    // Ranges are said in words, never as the largest double.
+    EXPECT_THAT(run.err, Not(HasSubstr("1797693134862315")));
+}
+
+struct StartCase {
+    const char* name;
+    const char* buildList;
+    const char* field;  // the Field scene's text
+    std::vector<const char*> mentions;
+};
+
+class StartFailureTest : public CommandLineTest, public testing::WithParamInterface<StartCase> {};
+
+// A game whose startup scene cannot lead on stops with the reason instead of showing the
+// startup scene for ever.
+TEST_P(StartFailureTest, IsAClearStartUpError) {
+    WriteFile("content/build.json", GetParam().buildList);
+    WriteFile("content/scenes/Field.json", GetParam().field);
+    ProgramRun run = Skylark("--headless --seconds 5");
+    EXPECT_EQ(run.exitCode, 1);
+    for (const char* mention : GetParam().mentions)
+        EXPECT_THAT(run.err, HasSubstr(mention));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartFailureTest,
+    testing::Values(StartCase{"EmptyBuildList", R"({"scenes": []})", "{}", {"build.json", "empty"}},
+                    StartCase{"NoSceneAfterTheStartupScene",
+                              R"({"scenes": ["Start"]})",
+                              "{}",
+                              {"cannot go on from its startup scene", "build index 1"}},
+                    StartCase{"ABrokenSceneAfterTheStartupScene",
+                              R"({"scenes": ["Start", "Field"]})",
+                              R"({"objects": [{"name": "Menu", "components": [{"type": "Nope"}]}]})",
+                              {"cannot go on from its startup scene", "scenes/Field.json",
+                               "unknown component type"}}),
+    [](const testing::TestParamInfo<StartCase>& info) { return info.param.name; });
+
+// Files that would hang the start or fill the memory are refused at once, naming the bound.
+TEST_F(CommandLineTest, AFileThatIsNotPlainOrTooLargeIsRefused) {
+    ASSERT_EQ(::mkfifo((TempDir() / "pipe").c_str(), 0644), 0);
+    std::filesystem::resize_file(WriteFile("long.txt", ""), (1 << 20) + 1);
+    struct Case {
+        std::string arguments;
+        const char* says;
+    };
+    for (const Case& c :
+         {Case{"--input " + (TempDir() / "pipe").string(), "(it is a named pipe)"},
+          Case{"--input " + (TempDir() / "long.txt").string(),
+               "is 1048577 bytes, more than the 1 MB (1048576 bytes) an input script may have"},
+          Case{"--scene-file /dev/zero", "/dev/zero: is not a regular file (it is a device)"},
+          Case{"--scene-file /dev/urandom", "(it is a device)"}}) {
+        ProgramRun run = Skylark("--headless --frames 1 " + c.arguments);
+        EXPECT_EQ(run.exitCode, 1) << c.arguments;
+        EXPECT_THAT(run.err, HasSubstr(c.says));
+    }
+}
+
+TEST_F(CommandLineTest, APlatformSettingNoServiceReadsIsReported) {
+    ProgramRun run = Skylark("--headless --frames 2 --platform warp=9 --platform signed_in=true");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("--platform warp=9: no service of this run reads \"warp\""));
+    EXPECT_THAT(run.err, HasSubstr("signed_in"));
+    EXPECT_THAT(run.err, Not(HasSubstr("--platform signed_in")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -399,7 +464,26 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ScreenshotTimeNotANumber", "--headless --at nan", 2, {"--at", "nan"}},
         FailureCase{"WindowWithNoWidth", "--headless --width 0", 2, {"--width", "0", "1 to 16384"}},
         FailureCase{"WindowTooTall", "--headless --height 20000", 2, {"--height", "20000"}},
-        FailureCase{"WindowOfPartPixels", "--headless --width 1280.5", 2, {"--width", "1280.5"}}),
+        FailureCase{"WindowOfPartPixels", "--headless --width 1280.5", 2, {"--width", "1280.5"}},
+        FailureCase{"FramesPastTheMost",
+                    "--headless --frames 99999999999999999999",
+                    2,
+                    {"--frames", "99999999999999999999", "whole number of frames from 0 to 100000000"}},
+        FailureCase{"FramesNegative", "--headless --frames -1", 2, {"--frames", "from 0 to 100000000"}},
+        FailureCase{"SeedNegative", "--headless --seed -1", 2, {"--seed", "from 0 to 4294967295"}},
+        FailureCase{"SceneWithNoName", "--headless --scene ''", 2, {"--scene", "an empty name"}},
+        FailureCase{"SceneAndSceneFile",
+                    "--headless --scene Start --scene-file @content/scenes/Field.json",
+                    2,
+                    {"--scene-file", "excludes", "--scene"}},
+        FailureCase{"ScriptIsAFolder",
+                    "--headless --input @content",
+                    1,
+                    {"content", "not a regular file (it is a folder)"}},
+        FailureCase{"LogOnAFullDisk",
+                    "--headless --frames 3 --log /dev/full",
+                    1,
+                    {"--log /dev/full", "writing failed", "No space left on device"}}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 }  // namespace

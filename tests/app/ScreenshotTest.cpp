@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,11 +65,18 @@ enum class Look {
     Ink,       // at least `amount` pixels are bright text or art on the darker panels
 };
 
+// A part of the screen in fractions of its width and height from the top left, for what the
+// layout does not place (the edge marker goes where the pickup lies).
+struct Band {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 struct Expectation {
-    const char* element;  // a path of names from a root object
+    const char* element;  // a path of names from a root object, or what `band` holds
     Look look;
     double amount;
     Rgb colour;
+    std::optional<Band> band = std::nullopt;
 };
 
 int Luminance(Rgb c) {
@@ -97,6 +105,7 @@ struct Shot {
     double at;
     int width, height;
     std::vector<Expectation> expectations;
+    const char* scene = "TestLevel";
 };
 
 // Test names say which case it is.
@@ -172,9 +181,8 @@ protected:
         command << "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_CACHE_HOME="
                 << (folder_ / "cache").string() << " " << SKYLARK_BINARY << " --content "
                 << ContentDir().string() << " --prefs " << (folder_ / "prefs.db").string()
-                << " --scene TestLevel"
-                << " --width " << shot.width << " --height " << shot.height << " --at " << shot.at
-                << " --screenshot " << png;
+                << " --scene " << shot.scene << " --width " << shot.width << " --height "
+                << shot.height << " --at " << shot.at << " --screenshot " << png;
         if (*shot.script)
             command << " --input " << (ContentDir() / "scripts" / shot.script).string();
         command << " >" << (folder_ / "out.txt").string() << " 2>&1";
@@ -204,7 +212,13 @@ TEST_P(ScreenshotTest, ShowsEachElementWhereTheLayoutPutsIt) {
     Layout layout(folder_, shot.width, shot.height);
     for (const Expectation& expected : shot.expectations) {
         Region region;
-        ASSERT_TRUE(layout.Find(expected.element, region)) << expected.element;
+        if (expected.band)
+            region = {static_cast<int>(expected.band->x0 * shot.width),
+                      static_cast<int>(expected.band->y0 * shot.height),
+                      static_cast<int>(expected.band->x1 * shot.width),
+                      static_cast<int>(expected.band->y1 * shot.height)};
+        else
+            ASSERT_TRUE(layout.Find(expected.element, region)) << expected.element;
         ASSERT_GT(region.area(), 0) << expected.element;
         int count = CountIn(picture, region, expected);
         if (expected.look == Look::NoColour)
@@ -226,6 +240,10 @@ const Rgb kFuelGreen{0x8e, 0xe0, 0x4a};
 const Rgb kWhite{0xff, 0xff, 0xff};
 const Rgb kGold{0xff, 0xd2, 0x3f};
 const Rgb kTeal{0x1f, 0xa8, 0x98};
+const Rgb kWarningRed{0xb3, 0x26, 0x1e};
+const Rgb kPanelBlue{0x1b, 0x2d, 0x4f};
+const Rgb kFailedPink{0xff, 0x8f, 0x8f};
+const Rgb kCauseYellow{0xff, 0xd2, 0x7a};
 
 INSTANTIATE_TEST_SUITE_P(
     TestLevel, ScreenshotTest,
@@ -279,8 +297,76 @@ INSTANTIATE_TEST_SUITE_P(
                               {"EndPopup/Popup/Card/LevelScore/Value", Look::Ink, 150, {}},
                               {"EndPopup/Popup/Card/TotalScore/Value", Look::Ink, 150, {}},
                               {"EndPopup/Popup/Card/CompletedButtons/Next", Look::Colour, 0.5,
-                               kOrange}}}),
-    [](const ::testing::TestParamInfo<Shot>& info) { return info.param.name; });
+                               kOrange}}},
+        // Level1 flown the wrong way: every pickup behind, the gold arrow at the top edge shows
+        // the way back, and the red "TURN BACK" stands under the score; wide and upright.
+        Shot{.name = "WayBack",
+             .script = "Level1WayBack.txt",
+             .at = 17.0,
+             .width = 1280,
+             .height = 720,
+             .expectations = {{"HUD/Messages/TurnBack", Look::Colour, 0.3, kWarningRed},
+                              {"HUD/Messages/TurnBack/Label", Look::Ink, 150, {}},
+                              {"the marker along the top edge", Look::Colour, 0.002, kGold,
+                               Band{0, 0, 1, 0.2}}},
+             .scene = "Level1"},
+        Shot{.name = "WayBackUpright",
+             .script = "Level1WayBack.txt",
+             .at = 17.0,
+             .width = 720,
+             .height = 1280,
+             .expectations = {{"HUD/Messages/TurnBack", Look::Colour, 0.3, kWarningRed},
+                              {"HUD/Messages/TurnBack/Label", Look::Ink, 150, {}},
+                              {"the marker along the top edge", Look::Colour, 0.002, kGold,
+                               Band{0, 0, 1, 0.15}}},
+             .scene = "Level1"},
+        // A crash's reset: why the life went and the lives left.
+        Shot{.name = "CrashMessage",
+             .script = "TestLevelGiveUp.txt",
+             .at = 10.0,
+             .width = 1280,
+             .height = 720,
+             .expectations = {{"HUD/Messages/LifeLost", Look::Colour, 0.5, kPanelBlue},
+                              {"HUD/Messages/LifeLost/Text", Look::Ink, 400, {}}}},
+        Shot{.name = "CrashMessageUpright",
+             .script = "TestLevelGiveUp.txt",
+             .at = 10.0,
+             .width = 720,
+             .height = 1280,
+             .expectations = {{"HUD/Messages/LifeLost", Look::Colour, 0.5, kPanelBlue},
+                              {"HUD/Messages/LifeLost/Text", Look::Ink, 250, {}}}},
+        // The failed level's end popup: its header, the cause, the pickups and the best score.
+        Shot{.name = "FailedEndPopup",
+             .script = "TestLevelGiveUp.txt",
+             .at = 29.0,
+             .width = 1280,
+             .height = 720,
+             .expectations = {{"EndPopup/Popup/Card/Failed", Look::Colour, 0.05, kFailedPink},
+                              {"EndPopup/Popup/Card/Cause", Look::Colour, 0.04, kCauseYellow},
+                              {"EndPopup/Popup/Card/Summary/Pickups", Look::Ink, 100, {}},
+                              {"EndPopup/Popup/Card/Summary/Best", Look::Ink, 100, {}}}},
+        Shot{.name = "FailedEndPopupUpright",
+             .script = "TestLevelGiveUp.txt",
+             .at = 29.0,
+             .width = 720,
+             .height = 1280,
+             .expectations = {{"EndPopup/Popup/Card/Failed", Look::Colour, 0.05, kFailedPink},
+                              {"EndPopup/Popup/Card/Cause", Look::Colour, 0.04, kCauseYellow},
+                              {"EndPopup/Popup/Card/Summary/Pickups", Look::Ink, 50, {}},
+                              {"EndPopup/Popup/Card/Summary/Best", Look::Ink, 50, {}}}}),
+        // The revive's video on the desktop: the network, the countdown and whether the video
+        // is personalised, each on its own line above Close.
+        Shot{.name = "RewardedVideo",
+             .script = "TestLevelVideo.txt",
+             .at = 3.0,
+             .width = 1280,
+             .height = 720,
+             .expectations = {{"DesktopOverlays/Video/Card/Title", Look::Colour, 0.05, kGold},
+                              {"DesktopOverlays/Video/Card/Network", Look::Ink, 300, {}},
+                              {"DesktopOverlays/Video/Card/Countdown", Look::Ink, 150, {}},
+                              {"DesktopOverlays/Video/Card/Consent", Look::Ink, 200, {}}}}),
+    [](const ::testing::TestParamInfo<Shot>& info) {
+    return info.param.name; });
 
 // The consent form of a window in a region that needs consent: drawn over the startup scene,
 // answered by a click on Accept, and not shown again on the next start.

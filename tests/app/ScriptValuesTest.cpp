@@ -61,6 +61,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"TimeNotANumber", "nan quit", {"\"nan\" is not a time"}},
         BadLineCase{"TimeInfinite", "inf quit", {"\"inf\" is not a time"}},
         BadLineCase{"TimeNegative", "-1 quit", {"\"-1\" is not a time"}},
+        BadLineCase{"TimeInHexadecimal", "0x10 quit", {"\"0x10\" is not a time", "decimal"}},
+        BadLineCase{"TimePastTheLongestRun", "2e6 quit", {"\"2e6\"", "from 0 to 1000000"}},
+        BadLineCase{"ArgumentToACallThatTakesNone",
+                    "0 call Marker UIEventsPublisher PublishPlay 3",
+                    {"PublishPlay", "takes no argument, got 3"}},
+        BadLineCase{"NoArgumentToACallThatTakesOne", "0 call Marker ObjectResetter DelayedReset",
+                    {"DelayedReset", "takes one argument (float)"}},
+        BadLineCase{"CallOfAMethodTheTypeHasNot", "0 call Marker UIEventsPublisher Fly",
+                    {"UIEventsPublisher has no method \"Fly\""}},
+        BadLineCase{"SetOfAFieldTheTypeHasNot", "0 set Marker Rigidbody massive 3",
+                    {"Rigidbody has no field \"massive\""}},
+        BadLineCase{"LoadOfASceneNotInTheBuild", "0 load Nowhere",
+                    {"no scene \"Nowhere\" in the build list"}},
         BadLineCase{"TimeScaleText", "0 timescale fast", {"timescale takes a number"}},
         BadLineCase{"TimeScaleNotANumber", "0 timescale nan", {"timescale takes a number"}},
         BadLineCase{"TimeScalePastTheFloats", "0 timescale 1e39", {"timescale takes a number"}},
@@ -76,6 +89,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"MouseFourthButton", "0 mouse up 3", {"mouse buttons are 0, 1 and 2"}},
         BadLineCase{"MouseWheelIsScroll", "0 mouse wheel 1", {"mouse takes move|to|down|up"}}),
     [](const testing::TestParamInfo<BadLineCase>& info) { return info.param.name; });
+
+class ScriptRunTest : public ScriptValuesTest {};
+
+// Lines that run but whose value nothing takes: the run goes on, and the log says so.
+TEST_F(ScriptRunTest, AnAxisOrButtonNothingReadsIsReported) {
+    std::string err;
+    EXPECT_EQ(RunWithScript("0 axis Warp 1\n0.01 axis Warp 0\n0 button down Afterburner\n", err), 0);
+    EXPECT_THAT(err, HasSubstr("Input script line 1: nothing in the run read the axis \"Warp\""));
+    EXPECT_THAT(err, HasSubstr("Input script line 3: nothing in the run read the button "
+                               "\"Afterburner\""));
+    EXPECT_THAT(err, testing::Not(HasSubstr("line 2")));
+}
 
 TEST(ScriptValueTest, AValueNestedTooDeepToWalkReadsAsText) {
     std::string deep = std::string(100000, '[') + std::string(100000, ']');

@@ -9,6 +9,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Text.h"
 
 #include <gmock/gmock.h>
 
@@ -175,6 +176,35 @@ TEST_F(StartupFormTest, TheConsentFormIsShownUntilATapAnswersIt) {
     EXPECT_TRUE(runtime->platform().ads().hasUserConsent()) << "the tap, not the script, answered";
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Menu");
     EXPECT_TRUE(log.Errors().empty());
+}
+
+// The same form for a player whose game speaks Japanese: the card, its link and the details the
+// link opens, and the link's label again once the details close.
+class JapaneseFormTest : public StartupSceneTest {
+protected:
+    JapaneseFormTest()
+        : StartupSceneTest(
+              {"consent=required_then_denied", "consent_delay=3", "language=Japanese"}) {}
+
+    static std::string TextOf(const std::string& path) {
+        return At("DesktopOverlays/Consent/Card/" + path)->GetComponent<engine::Text>()->text;
+    }
+};
+
+TEST_F(JapaneseFormTest, TheFormAndItsLinkSpeakThePlayersLanguage) {
+    LoadLevel("Startup");
+    StepSeconds(kFlowStarts + 6.5);
+    ASSERT_TRUE(Shown("DesktopOverlays/Consent"));
+    EXPECT_EQ(TextOf("Title"), "プライバシー");
+    EXPECT_EQ(TextOf("Body").rfind("Skylarkでは動画広告", 0), 0u) << TextOf("Body");
+    EXPECT_EQ(TextOf("More"), "この選択について");
+    Tap("DesktopOverlays/Consent/Card/More");
+    EXPECT_TRUE(Shown("DesktopOverlays/Consent/Card/Details"));
+    EXPECT_EQ(TextOf("More"), "閉じる");
+    EXPECT_EQ(TextOf("Details").rfind("回答は", 0), 0u) << TextOf("Details");
+    Tap("DesktopOverlays/Consent/Card/More");
+    EXPECT_FALSE(Shown("DesktopOverlays/Consent/Card/Details"));
+    EXPECT_EQ(TextOf("More"), "この選択について");
 }
 
 class SkippedIntroTest : public StartupSceneTest {

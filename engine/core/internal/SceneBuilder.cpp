@@ -5,10 +5,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/core/internal/ObjectBudget.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <set>
 #include <unordered_map>
 
@@ -104,8 +106,10 @@ void SceneBuilder::BuildScene(const Json& scene, const std::string& file) {
     if (scene.contains("settings") && !scene["settings"].is_object())
         throw ContentError(file, "\"settings\" is a JSON object");
     static const Json kNoObjects = Json::array();
-    const Json& objects = scene.contains("objects") ? scene["objects"] : kNoObjects;
+    auto listed = scene.find("objects");
+    const Json& objects = listed == scene.end() ? kNoObjects : *listed;
     if (!objects.is_array()) throw ContentError(file, "\"objects\" is a list of objects");
+    Budget().CountList(objects, file);
     auto scope = std::make_unique<Scope>();
     scope->file = file;
     Scope& root = *scope;
@@ -123,6 +127,7 @@ GameObject* SceneBuilder::BuildEntry(const Json& entry, const std::string& file,
     scope->allowPrivate = true;
     Scope& own = *scope;
     scopes_.push_back(std::move(scope));
+    Budget().CountOne(entry, file);
     GameObject* top = BuildObject(entry, own, parent);
     ApplyAssignments();
     return top;
@@ -177,8 +182,7 @@ GameObject* SceneBuilder::BuildPrefabInstance(const Json& entry, Scope& scope, G
     if (std::find(prefabStack_.begin(), prefabStack_.end(), path) != prefabStack_.end() ||
         prefabStack_.size() >= kMaxPrefabDepth)
         throw ContentError(scope.file, "prefab \"" + path + "\" contains itself");
-    if (!prefabCache_.count(path)) prefabCache_[path] = content_.ReadJson(path);
-    const Json& prefab = prefabCache_[path];
+    const Json& prefab = Prefab(path);
     if (!prefab.is_object() || !prefab.contains("objects") || !prefab["objects"].is_array() ||
         prefab["objects"].size() != 1)
         throw ContentError(path, "a prefab file holds exactly one root object in \"objects\"");
@@ -201,6 +205,17 @@ GameObject* SceneBuilder::BuildPrefabInstance(const Json& entry, Scope& scope, G
             BuildObject(child, scope, root);
     }
     return root;
+}
+
+const Json& SceneBuilder::Prefab(const std::string& path) {
+    auto cached = prefabCache_.find(path);
+    if (cached == prefabCache_.end()) cached = prefabCache_.emplace(path, content_.ReadJson(path)).first;
+    return cached->second;
+}
+
+ObjectBudget SceneBuilder::Budget() {
+    return ObjectBudget(ObjectBudget::kMaxObjects,
+                        [this](const std::string& path) -> const Json& { return Prefab(path); });
 }
 
 void SceneBuilder::ApplyObjectProperties(GameObject& object, const Json& entry, Scope& scope) {
@@ -252,9 +267,13 @@ void SceneBuilder::ApplyObjectProperties(GameObject& object, const Json& entry, 
             const Json& scale = entry["scale"];
             Vector3 value;
             if (scale.is_number())
-                value = Vector3(scale.get<float>());
+                value = Vector3(FloatFromJson(scale));
             else
                 FieldCodec<Vector3>::Read(value, scale, scope);
+            // A mirror (a negative part) is a real scale; a zero part flattens the object to
+            // nothing and leaves its rotations and physics without an answer.
+            if (value.x == 0 || value.y == 0 || value.z == 0)
+                throw FieldError("a scale of 0 flattens the object; got " + DescribeJson(scale));
             t.SetLocalScale(value);
         }
     } catch (const FieldError& e) {
@@ -321,8 +340,17 @@ void SceneBuilder::ApplyOverrides(GameObject& root, const Json& overrides, Scope
             // "Type" is the first component of that type, "Type#2" the third.
             std::string typeName = typeKey.substr(0, typeKey.find('#'));
             int index = 0;
-            if (typeKey.find('#') != std::string::npos)
-                index = std::atoi(typeKey.c_str() + typeName.size() + 1);
+            if (typeKey.find('#') != std::string::npos) {
+                std::string_view number(typeKey);
+                number.remove_prefix(typeName.size() + 1);
+                auto [end, error] =
+                    std::from_chars(number.data(), number.data() + number.size(), index);
+                if (error != std::errc() || end != number.data() + number.size() || index < 0)
+                    throw ContentError(scope.file,
+                                       "override of \"" + path + "\": \"" + typeKey +
+                                           "\" names a component as Type or Type#N",
+                                       label);
+            }
             const TypeInfo* type = types_.Find(typeName);
             if (!type) throw ContentError(scope.file, "unknown component type", label, typeName);
             Component* match = nullptr;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Content.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/core/internal/ObjectBudget.h"
 
 #include <map>
 #include <memory>
@@ -50,6 +51,10 @@ private:
     void QueueFields(Component& component, const Json& fields, Scope& scope, bool isOverride);
     void ApplyOverrides(GameObject& root, const Json& overrides, Scope& scope);
     void ApplyAssignments();
+    // A prefab file's JSON, read once per build.
+    const Json& Prefab(const std::string& path);
+    // Counts what entries would build before they are built (prefabs read through Prefab).
+    ObjectBudget Budget();
     std::string Label(const GameObject& object, const Scope& scope) const;
 
     World& world_;

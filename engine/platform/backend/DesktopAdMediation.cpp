@@ -36,11 +36,11 @@ void DesktopAdMediation::StartVideo(AdNetwork network, RewardedCallback done) {
     if (showing_) {
         Log::Error(std::string("Rewarded video (") + AdNetworkName(network) +
                    ") refused: another video is showing");
-        Report(network, false, std::move(done));
+        Report(network, VideoEnd::NotShown, std::move(done));
         return;
     }
-    showing_.emplace(Showing{RewardedVideoSession(network, videoSeconds_, hasUserConsent()),
-                             std::move(done)});
+    showing_.emplace(
+        Showing{RewardedVideoSession(network, videoSeconds_, hasUserConsent()), std::move(done)});
     Log::Info(std::string("Rewarded video (") + AdNetworkName(network) + ") " +
               (hasUserConsent() ? "personalised" : "not personalised"));
     lastAdvance_ = now();
@@ -54,9 +54,9 @@ void DesktopAdMediation::Advance(double now) {
     // The previous video's reporter has long posted; joining it keeps one thread at most.
     JoinReporters();
     AdNetwork network = showing_->session.network();
-    bool rewarded = showing_->session.rewarded();
-    reporters_.emplace_back([this, network, rewarded, done = std::move(showing_->done)]() mutable {
-        Report(network, rewarded, std::move(done));
+    VideoEnd end = showing_->session.rewarded() ? VideoEnd::Rewarded : VideoEnd::ClosedEarly;
+    reporters_.emplace_back([this, network, end, done = std::move(showing_->done)]() mutable {
+        Report(network, end, std::move(done));
     });
     showing_.reset();
 }

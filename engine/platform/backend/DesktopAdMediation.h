@@ -17,7 +17,7 @@ namespace engine {
 class PlatformSettings;
 
 class DesktopAdMediation : public AdMediation {
-  public:
+public:
     explicit DesktopAdMediation(double videoSeconds = 5);
     // Throws SettingError for a value that does not fit.
     static std::unique_ptr<DesktopAdMediation> FromSettings(const PlatformSettings& settings);
@@ -30,12 +30,12 @@ class DesktopAdMediation : public AdMediation {
     // it (for tests, and before shutting down).
     void JoinReporters();
 
-  protected:
+protected:
     // One video at a time: a request while one is showing fails.
     void StartVideo(AdNetwork network, RewardedCallback done) override;
     void Advance(double now) override;
 
-  private:
+private:
     struct Showing {
         RewardedVideoSession session;
         RewardedCallback done;

@@ -1,7 +1,7 @@
 #pragma once
-// Rewarded videos without a screen, scripted by settings: `ad=complete|fail|never` (default
-// complete) decides the outcome, `ad_delay=SECONDS` (default 0) how much simulated real time
-// passes before it is reported. With no delay the outcome comes with the next Pump().
+// Rewarded videos without a screen, scripted by settings: `ad=complete|fail|close|never`
+// (default complete) decides the outcome, `ad_delay=SECONDS` (default 0) how much simulated real
+// time passes before it is reported. With no delay the outcome comes with the next Pump().
 
 #include "engine/platform/AdMediation.h"
 
@@ -13,10 +13,11 @@ namespace engine {
 class PlatformSettings;
 
 class HeadlessAdMediation : public AdMediation {
-  public:
+public:
     enum class Outcome {
         Complete,  // the reward is earned
-        Fail,      // the video reports failure
+        Fail,      // the video could not be shown
+        Close,     // the viewer closes it early
         Never,     // the video never reports
     };
 
@@ -27,11 +28,13 @@ class HeadlessAdMediation : public AdMediation {
     // Videos whose outcome is still to come (never-reporting ones are not kept).
     int pendingVideos() const { return static_cast<int>(pending_.size()); }
 
-  protected:
+protected:
     void StartVideo(AdNetwork network, RewardedCallback done) override;
     void Advance(double now) override;
 
-  private:
+private:
+    VideoEnd Ending() const;
+
     struct Pending {
         AdNetwork network;
         double due;

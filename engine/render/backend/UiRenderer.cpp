@@ -12,6 +12,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace engine {
@@ -227,8 +228,21 @@ void UiRenderer::AddItem(const UiDrawItem& item) {
     } else {
         layout_.Layout(fonts_, {item.text, item.rect, item.fontPixels, item.alignment, item.font});
         geometry_.AddText(layout_.quads(), item.color);
+        if (item.underline) AddUnderlines(item);
     }
     geometry_.Rotate(first, item.pivot, item.rotation);
+}
+
+void UiRenderer::AddUnderlines(const UiDrawItem& item) {
+    float pixels = static_cast<float>(layout_.pixelsPerEm());
+    float thickness = std::max(1.0f, std::round(pixels / 14));
+    float gap = std::round(pixels * 0.12f);
+    for (const TextLineSpan& span : layout_.lineSpans()) {
+        float bottom = std::max(item.rect.y, span.baseline - gap - thickness);
+        geometry_.AddRect(
+            {std::round(span.left), bottom, std::round(span.right - span.left), thickness},
+            sprites_.white(), item.color);
+    }
 }
 
 // GUI rectangles are measured from the top of the screen.

@@ -67,6 +67,8 @@ private:
     struct Gl;
     void Collect();
     void AddItem(const UiDrawItem& item);
+    // Under each line the layout has just placed, inside the item's rectangle.
+    void AddUnderlines(const UiDrawItem& item);
     void AddGuiCommand(const GuiCommand& command);
     const SpriteFrame& Sprite(const std::string& name);
     void Upload();

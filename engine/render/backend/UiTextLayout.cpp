@@ -54,6 +54,7 @@ bool IsSpace(char32_t c) {
 
 void UiTextLayout::Layout(FontAtlas& atlas, const TextRequest& request) {
     quads_.clear();
+    spans_.clear();
     lines_.clear();
     clipped_ = false;
     pixelsPerEm_ = 0;
@@ -175,6 +176,9 @@ void UiTextLayout::Emit(FontAtlas& atlas, const TextRequest& request, const Line
         // scaled to the screen puts part way into a pixel: its first letter stays whole.
         if (column == 0 && line.begin < line.end)
             pen = std::max(pen, std::ceil(rect.x + InkBeforePen(atlas, characters_[line.begin])));
+        if (line.begin < line.end)
+            spans_.push_back(
+                {std::max(pen, rect.x), std::min(pen + width, rect.x + rect.width), baseline});
         for (size_t i = line.begin; i < line.end; ++i) {
             const Character& c = characters_[i];
             if (i > line.begin) pen += c.kerning * pixels;

@@ -22,6 +22,11 @@ struct TextQuad {
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // at the lower left and upper right corners
 };
 
+// Where one laid-out line lies: pixels across, inside the rectangle, and its baseline.
+struct TextLineSpan {
+    float left = 0, right = 0, baseline = 0;
+};
+
 struct TextRequest {
     std::string_view text;
     Rect rect;  // screen pixels, origin bottom left
@@ -35,6 +40,8 @@ public:
     void Layout(FontAtlas& atlas, const TextRequest& request);
 
     const std::vector<TextQuad>& quads() const { return quads_; }
+    // One for each line drawn, top first.
+    const std::vector<TextLineSpan>& lineSpans() const { return spans_; }
     // The size the text was drawn at, pixels per em.
     int pixelsPerEm() const { return pixelsPerEm_; }
     int lineCount() const { return static_cast<int>(lines_.size()); }
@@ -64,6 +71,7 @@ private:
     std::vector<Character> characters_;
     std::vector<Line> lines_;
     std::vector<TextQuad> quads_;
+    std::vector<TextLineSpan> spans_;
     int pixelsPerEm_ = 0;
     bool clipped_ = false;
 };

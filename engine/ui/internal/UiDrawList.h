@@ -36,6 +36,7 @@ struct UiDrawItem {
     float fontPixels = 14;
     Text::Alignment alignment = Text::Alignment::UpperLeft;
     std::string font;
+    bool underline = false;
 };
 
 // Enabled graphics on active objects of active canvases, back to front.

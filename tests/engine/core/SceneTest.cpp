@@ -182,7 +182,7 @@ TEST_F(SceneTest, DestroyedReferenceReadsEmpty) {
 
 struct BadContentCase {
     const char* name;
-    const char* scene;
+    std::string scene;
     std::vector<const char*> mentions;
 };
 
@@ -240,6 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadContentCase{"UnknownObjectKey",
                        R"({"objects": [{"name": "Ship", "postion": [0, 0, 0]}]})",
                        {"\"Ship\"", "unknown key \"postion\""}},
+        BadContentCase{"GarbageAfterANulByte", std::string("{\"objects\": []}\0{{{ garbage", 25),
+                       {"scenes/Bad.json", "not valid JSON", "NUL byte at offset 15"}},
         BadContentCase{"NumberPastEveryType",
                        R"({"objects": [{"name": "Ship", "position": [0, 1e400, 0]}]})",
                        {"scenes/Bad.json", "not valid JSON", "1e400"}},

@@ -19,8 +19,10 @@ namespace {
 
 class DesktopPanelsTest : public testing_support::GameTest {
 protected:
+    // The real content, for the interface's translations.
     DesktopPanelsTest()
-        : desktop(engine::DeviceInfo(), std::make_unique<engine::DesktopAdMediation>(5),
+        : GameTest({}, SKYLARK_CONTENT_DIR),
+          desktop(engine::DeviceInfo(), std::make_unique<engine::DesktopAdMediation>(5),
                   std::make_unique<engine::DesktopConsentService>(true),
                   std::make_unique<engine::HeadlessGamesService>(
                       engine::HeadlessGamesService::Script{}),
@@ -74,20 +76,31 @@ TEST_F(DesktopPanelsTest, TheConsentCardComesUpWithTheFormAndItsButtonsAnswerIt)
     EXPECT_FALSE(desktop.consent().personalisedAdsAllowed());
 }
 
+struct VideoCase {
+    bool consent;
+    engine::SystemLanguage language;
+    const char* line;  // the card's consent line
+};
+
 TEST_F(DesktopPanelsTest, TheVideoSaysWhetherItIsPersonalised) {
     GameObject* video = Create("Video");
     auto* panel = Create("Overlays")->AddComponent<RewardedVideoPanel>();
     panel->panel = video;
     panel->consentText = Create("Consent")->AddComponent<engine::Text>();
-    for (bool consent : {false, true}) {
-        desktop.ads().SetUserConsent(consent);
+    const VideoCase cases[] = {
+        {false, engine::SystemLanguage::English, "Not personalised"},
+        {true, engine::SystemLanguage::English, "Personalised for you, with your consent"},
+        {false, engine::SystemLanguage::Japanese, "パーソナライズされていません"},
+    };
+    for (const VideoCase& c : cases) {
+        desktop.device().ChooseLanguage(c.language);
+        desktop.ads().SetUserConsent(c.consent);
         desktop.ads().ShowRewardedVideo(engine::AdNetwork::AdMob, nullptr);
         Step();
         ASSERT_TRUE(video->activeSelf());
-        EXPECT_EQ(panel->consentText->text,
-                  consent ? "Personalised for you, with your consent" : "Not personalised");
-        EXPECT_TRUE(log.Contains(consent ? "Rewarded video (AdMob) personalised"
-                                         : "Rewarded video (AdMob) not personalised"));
+        EXPECT_EQ(panel->consentText->text, c.line);
+        EXPECT_TRUE(log.Contains(c.consent ? "Rewarded video (AdMob) personalised"
+                                           : "Rewarded video (AdMob) not personalised"));
         panel->Close();
         Step(2);
     }

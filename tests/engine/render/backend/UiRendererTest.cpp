@@ -18,6 +18,7 @@
 #include "engine/ui/UiTypes.h"
 
 #include <functional>
+#include <set>
 
 using namespace engine;
 using namespace render_testing;
@@ -218,6 +219,40 @@ TEST_F(UiRendererTest, OverlongTextStaysInsideItsRectangle) {
     auto [inside, outside] = CountLit(DrawFrame(), rect);
     EXPECT_GT(inside, 100);
     EXPECT_EQ(outside, 0);
+}
+
+// An underlined label gets a line under its letters as wide as they are, whatever the width of
+// its rectangle, and inside that rectangle.
+TEST_F(UiRendererTest, AnUnderlineIsAsWideAsTheLettersItIsUnder) {
+    const Rect rect{10, 100, 300, 40};
+    for (const char* label : {"Less", "More about your choice"}) {
+        SCOPED_TRACE(label);
+        Text* text = MakeText(MakeCanvas(), rect, label, 20);
+        RgbImage plain = DrawFrame();
+        text->underline = true;
+        RgbImage underlined = DrawFrame();
+        text->gameObject().SetActive(false);
+
+        int inkLeft = kWidth, inkRight = -1, lineLeft = kWidth, lineRight = -1, added = 0;
+        std::set<int> rows;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                if (Lit(At(plain, x, y))) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                } else if (Lit(At(underlined, x, y))) {
+                    EXPECT_TRUE(rect.Contains({x + 0.5f, y + 0.5f})) << x << ", " << y;
+                    lineLeft = std::min(lineLeft, x);
+                    lineRight = std::max(lineRight, x);
+                    rows.insert(y);
+                    ++added;
+                }
+            }
+        ASSERT_GT(added, 0) << "no underline";
+        EXPECT_NEAR(lineLeft, inkLeft, 3);
+        EXPECT_NEAR(lineRight, inkRight, 3);
+        EXPECT_LE(rows.size(), 2u) << "one thin line";
+    }
 }
 
 // Japanese comes from the fallback face; drawn in the same text as Latin.
