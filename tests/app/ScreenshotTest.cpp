@@ -353,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
              .expectations = {{"EndPopup/Popup/Card/Failed", Look::Colour, 0.05, kFailedPink},
                               {"EndPopup/Popup/Card/Cause", Look::Colour, 0.04, kCauseYellow},
                               {"EndPopup/Popup/Card/Summary/Pickups", Look::Ink, 50, {}},
-                              {"EndPopup/Popup/Card/Summary/Best", Look::Ink, 50, {}}}}),
+                              {"EndPopup/Popup/Card/Summary/Best", Look::Ink, 50, {}}}},
         // The revive's video on the desktop: the network, the countdown and whether the video
         // is personalised, each on its own line above Close.
         Shot{.name = "RewardedVideo",
