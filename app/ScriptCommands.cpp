@@ -209,7 +209,9 @@ void Dump(const ScriptCommand& command) {
         dump["enabled"] = component->enabled();
         dump["gameObject"] = ObjectState(component->gameObject());
     }
-    engine::Log::Info(fmt::format("DUMP {} {} {}", objectName, typeName, dump.dump()));
+    // A text field set from a script may hold bytes that are not UTF-8: shown as U+FFFD.
+    std::string fields = dump.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
+    engine::Log::Info(fmt::format("DUMP {} {} {}", objectName, typeName, fields));
 }
 
 // Numbers of a command, from word `first` on; "" when they all are numbers a float holds.

@@ -106,6 +106,37 @@ void OverlapSphere(benchmark::State& state) {
 }
 BENCHMARK(OverlapSphere)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
+// The follow camera's sweep: a 0.4 m sphere cast 13.6 m from 1,000 points through `count`
+// spheres of 0.5 m scattered in a 100 m cube.
+void SphereCast(benchmark::State& state) {
+    Engine engine;
+    PhysicsWorld physics;
+    engine.AddModule(physics);
+    std::mt19937 random(12);
+    std::uniform_real_distribution<float> spread(-50, 50);
+    for (int i = 0; i < state.range(0); ++i) {
+        GameObject* rock = GameObject::Create("Rock");
+        rock->transform().SetPosition({spread(random), spread(random), spread(random)});
+        rock->AddComponent<SphereCollider>();
+    }
+    std::vector<Vector3> origins;
+    for (int i = 0; i < 1000; ++i)
+        origins.push_back({spread(random), spread(random), spread(random)});
+    for (int frame = 0; frame < 10; ++frame)
+        engine.Frame(0.02);
+    RaycastHit hit;
+    size_t hits = 0;
+    for (auto _ : state) {
+        for (const Vector3& origin : origins)
+            hits += Physics::SphereCast(origin, 0.4f, {0, 4, -13}, hit, 13.6f) ? 1 : 0;
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["hit_share"] =
+        static_cast<double>(hits) / static_cast<double>(state.iterations() * origins.size());
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * origins.size()));
+}
+BENCHMARK(SphereCast)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -25,8 +25,8 @@ float EaseOutBack(float progress, float overshoot) {
 void CheckKeys(const Json& j, const char* what, std::initializer_list<const char*> known) {
     if (!j.is_object())
         throw FieldError(std::string("expected ") + what + ", got " + DescribeJson(j));
-    for (const auto& [key, value] : j.items()) {
-        (void)value;
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key();
         if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
             throw FieldError(std::string("an animator ") + what + " has no key \"" + key + "\"");
     }

@@ -11,7 +11,9 @@
 namespace engine {
 
 std::string DescribeJson(const Json& value) {
-    std::string text = value.dump();
+    // Text from outside (a script's bare word) may hold bytes that are not UTF-8: they show as
+    // U+FFFD rather than throwing out of the message meant to describe them.
+    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
     if (text.size() > 60) text = text.substr(0, 57) + "...";
     return text;
 }

@@ -65,8 +65,12 @@ float PerlinNoise(float x, float y) {
     if (!std::isfinite(x) || !std::isfinite(y)) return 0.5f;
     const auto& p = Permutation();
     float cellX = std::floor(x), cellY = std::floor(y);
-    int ix = static_cast<int>(static_cast<int64_t>(cellX) & 255);
-    int iy = static_cast<int>(static_cast<int64_t>(cellY) & 255);
+    // The permutation repeats every 256 cells; fmod keeps a cell far out (past what a 64-bit
+    // integer holds) from reaching an integer conversion.
+    auto wrapped = [](float cell) {
+        return static_cast<int>(std::fmod(cell, 256.0f) + 256.0f) & 255;
+    };
+    int ix = wrapped(cellX), iy = wrapped(cellY);
     float fx = x - cellX, fy = y - cellY;
     float u = Fade(fx), v = Fade(fy);
     float n00 = Gradient(p[p[ix] + iy], fx, fy);

@@ -1,6 +1,9 @@
 #include "engine/platform/RewardedVideoSession.h"
 
+#include "engine/core/Integers.h"
+
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -13,7 +16,9 @@ RewardedVideoSession::RewardedVideoSession(AdNetwork network, double seconds, bo
     : network_(network), remaining_(seconds > 0 ? seconds : 0), personalised_(personalised) {}
 
 int RewardedVideoSession::wholeSecondsRemaining() const {
-    return finished_ ? 0 : static_cast<int>(std::ceil(remaining_ - kTimeSlack));
+    // A video set to last longer than any count of seconds shows the largest.
+    if (finished_) return 0;
+    return FloorToInt(std::ceil(remaining_ - kTimeSlack), 0, std::numeric_limits<int>::max());
 }
 
 void RewardedVideoSession::Advance(double seconds) {

@@ -1,6 +1,7 @@
 #include "engine/render/Terrain.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Integers.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTypes.h"
@@ -124,7 +125,8 @@ void Terrain::Rebuild() {
 bool Terrain::SampleHeight(const Vector3& worldPoint, float& worldHeight) const {
     if (samplesX < 2 || samplesZ < 2 || size.x <= 0 || size.z <= 0) return false;
     Vector3 local = transform().InverseTransformPoint(worldPoint);
-    if (local.x < 0 || local.z < 0 || local.x > size.x || local.z > size.z) return false;
+    // Written so that a NaN (a body flung out of the world) is outside too.
+    if (!(local.x >= 0 && local.z >= 0 && local.x <= size.x && local.z <= size.z)) return false;
     float height = LocalHeight(local.x, local.z);
     worldHeight = transform().TransformPoint({local.x, height, local.z}).y;
     return true;
@@ -234,8 +236,8 @@ void Surface::AddWater(MeshBuilder& builder, const Patch& patch) const {
 // The height on the drawn triangles, so that what stands on the ground meets what is seen.
 float Terrain::LocalHeight(float x, float z) const {
     float gx = x / size.x * (samplesX - 1), gz = z / size.z * (samplesZ - 1);
-    int x0 = std::min(static_cast<int>(gx), samplesX - 2);
-    int z0 = std::min(static_cast<int>(gz), samplesZ - 2);
+    int x0 = FloorToInt(gx, 0, samplesX - 2);
+    int z0 = FloorToInt(gz, 0, samplesZ - 2);
     float fx = gx - x0, fz = gz - z0;
     float h00 = HeightAt(x0, z0), h10 = HeightAt(x0 + 1, z0);
     float h01 = HeightAt(x0, z0 + 1), h11 = HeightAt(x0 + 1, z0 + 1);

@@ -63,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"TimeNegative", "-1 quit", {"\"-1\" is not a time"}},
         BadLineCase{"TimeInHexadecimal", "0x10 quit", {"\"0x10\" is not a time", "decimal"}},
         BadLineCase{"TimePastTheLongestRun", "2e6 quit", {"\"2e6\"", "from 0 to 1000000"}},
+        // Bytes that are not UTF-8 are shown replaced, not thrown out of the message.
+        BadLineCase{"ValueOfBytesNotText", "0 mouse to 10 2\x8f\x8f", {"\"2\xef\xbf\xbd"}},
         BadLineCase{"ArgumentToACallThatTakesNone",
                     "0 call Marker UIEventsPublisher PublishPlay 3",
                     {"PublishPlay", "takes no argument, got 3"}},

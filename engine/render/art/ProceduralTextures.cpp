@@ -22,6 +22,14 @@ float LatticeValue(int x, int z, uint32_t seed, int period) {
     return static_cast<float>(h & 0xffffu) / 65535.0f;
 }
 
+// A whole float as a lattice index. Past 2^24 a float holds no fraction to blend, so the
+// lattice repeats there: no coordinate, however far out, reaches an integer conversion it
+// overflows, and every nearer one keeps its own cell.
+int LatticeCell(float whole) {
+    constexpr double kRepeat = 16777216.0;  // 2^24
+    return static_cast<int>(std::fmod(static_cast<double>(whole), kRepeat));
+}
+
 // Brightness 0..1 of the pattern at (u, v) in 0..1 across the tile.
 float Brightness(ProceduralTexture pattern, float u, float v) {
     switch (pattern) {
@@ -46,8 +54,12 @@ float Brightness(ProceduralTexture pattern, float u, float v) {
 }  // namespace
 
 float ValueNoise(float x, float z, uint32_t seed, int period) {
-    int x0 = static_cast<int>(std::floor(x)), z0 = static_cast<int>(std::floor(z));
-    float fx = Mathf::SmoothStep01(x - x0), fz = Mathf::SmoothStep01(z - z0);
+    // A coordinate with no value (NaN, an infinity) reads as the lattice's origin.
+    if (!std::isfinite(x)) x = 0;
+    if (!std::isfinite(z)) z = 0;
+    float cellX = std::floor(x), cellZ = std::floor(z);
+    float fx = Mathf::SmoothStep01(x - cellX), fz = Mathf::SmoothStep01(z - cellZ);
+    int x0 = LatticeCell(cellX), z0 = LatticeCell(cellZ);
     auto at = [&](int dx, int dz) { return LatticeValue(x0 + dx, z0 + dz, seed, period); };
     return Mathf::Lerp(Mathf::Lerp(at(0, 0), at(1, 0), fx), Mathf::Lerp(at(0, 1), at(1, 1), fx),
                        fz);

@@ -57,14 +57,17 @@ void Run(sqlite3* db, const char* sql) {
     throw StoreError("Store file " + Describe(db));
 }
 
-// The rows of the quick integrity check; one row "ok" when the file is sound.
-std::vector<std::string> QuickCheck(sqlite3* db) {
+// The rows of the full integrity check; one row "ok" when the file is sound. The quick check
+// does not compare the keys' index with the rows: a file whose index lost rows passes it, and
+// a save would then add to a total it cannot find, replacing the one the player had. A
+// player's store is a few hundred rows, so the full check costs next to nothing.
+std::vector<std::string> IntegrityCheck(sqlite3* db) {
     std::vector<std::string> rows;
     auto collect = [](void* out, int, char** values, char**) {
         static_cast<std::vector<std::string>*>(out)->push_back(values[0] ? values[0] : "");
         return 0;
     };
-    int code = sqlite3_exec(db, "PRAGMA quick_check", collect, &rows, nullptr);
+    int code = sqlite3_exec(db, "PRAGMA integrity_check", collect, &rows, nullptr);
     if (IsDamage(code)) throw Damaged{sqlite3_errmsg(db)};
     if (code != SQLITE_OK) throw StoreError("Store file " + Describe(db));
     return rows;
@@ -160,7 +163,7 @@ std::unique_ptr<Database::Connection> Database::Connect(const std::filesystem::p
     sqlite3_busy_timeout(connection->db, kOpeningBusyMilliseconds);
     Run(connection->db, "PRAGMA journal_mode=WAL");
     Run(connection->db, "PRAGMA synchronous=FULL");
-    std::vector<std::string> check = QuickCheck(connection->db);
+    std::vector<std::string> check = IntegrityCheck(connection->db);
     if (check.size() != 1 || check[0] != "ok")
         throw Damaged{check.empty() ? "integrity check gave no answer" : check[0]};
     Run(connection->db, schemaSql);

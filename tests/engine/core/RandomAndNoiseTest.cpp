@@ -99,4 +99,16 @@ TEST(PerlinNoiseTest, IsOneHalfOnTheLatticeAndDiffersAcrossIt) {
     EXPECT_FLOAT_EQ(Mathf::PerlinNoise(NAN, 1), 0.5f);
 }
 
+// The noise repeats every 256 cells, however far out: cells past what a 64-bit integer holds
+// are wrapped rather than converted.
+TEST(PerlinNoiseTest, RepeatsEvery256CellsAndStaysInRangeFarOut) {
+    for (float x : {0.3f, -3.7f, -4096.6f, 70000.2f})
+        EXPECT_NEAR(Mathf::PerlinNoise(x + 256, 2.5f), Mathf::PerlinNoise(x, 2.5f), 1e-4f) << x;
+    for (float far : {3e35f, -3e35f, 1e19f, -1e19f}) {
+        float value = Mathf::PerlinNoise(far, far);
+        EXPECT_GE(value, 0.0f);
+        EXPECT_LE(value, 1.0f);
+    }
+}
+
 }  // namespace

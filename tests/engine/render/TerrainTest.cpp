@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 
 using namespace engine;
 using namespace render_testing;
@@ -276,6 +277,35 @@ TEST_F(TerrainTest, GeneratedHillsRepeatForASeedAndStayWithinTheirHeight) {
     EXPECT_GE(*low, 0);
     EXPECT_LE(*high, 15);
     EXPECT_GT(*high - *low, 3) << "hills, not a plain";
+}
+
+// Points with no place (a body flung to NaN) and hills far finer than the ground (lattice cells
+// past what an int holds) are answered without a float reaching an integer it overflows.
+TEST_F(TerrainTest, PointsWithNoPlaceAreOffTheGround) {
+    Terrain* terrain = AddTerrain(3, 3, {10, 0, 10}, {0, 1, 2, 3, 4, 5, 6, 7, 8});
+    float nan = std::numeric_limits<float>::quiet_NaN(),
+          inf = std::numeric_limits<float>::infinity();
+    float height = 0;
+    for (Vector3 point :
+         {Vector3{nan, 0, 5}, Vector3{5, 0, nan}, Vector3{inf, 0, 5}, Vector3{5, nan, -inf}})
+        EXPECT_FALSE(terrain->SampleHeight(point, height)) << point.x << " " << point.z;
+    ASSERT_TRUE(terrain->SampleHeight({10, 0, 10}, height));
+    EXPECT_FLOAT_EQ(height, 8);
+}
+
+TEST_F(TerrainTest, HillsFinerThanTheGroundStayWithinTheirHeight) {
+    GameObject* object = Create("Hills");
+    object->SetActive(false);
+    auto* terrain = object->AddComponent<Terrain>();
+    terrain->size = {1e6f, 0, 1e6f};
+    terrain->hillSize = 1e-3f;
+    terrain->hillHeight = 10;
+    object->SetActive(true);
+    ASSERT_EQ(terrain->heights.size(), 33u * 33u);
+    for (float height : terrain->heights) {
+        EXPECT_GE(height, 0);
+        EXPECT_LE(height, 10);
+    }
 }
 
 // Seen from straight above: the near half of the view is low sand, the far half high snow.

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <limits>
 #include <thread>
 
 using namespace engine;
@@ -30,6 +31,15 @@ TEST(RewardedVideoSessionTest, CountsDownToTheReward) {
     EXPECT_EQ(session.wholeSecondsRemaining(), 0);
     session.Close();  // too late to lose the reward
     EXPECT_TRUE(session.rewarded());
+}
+
+// A video set longer than any whole count of seconds (ad_seconds=1e300) counts from the
+// largest one rather than from what a conversion out of range gives.
+TEST(RewardedVideoSessionTest, AVideoPastAnyCountShowsTheLargest) {
+    RewardedVideoSession session(AdNetwork::AdMob, 1e300);
+    EXPECT_EQ(session.wholeSecondsRemaining(), std::numeric_limits<int>::max());
+    session.Advance(1.0);
+    EXPECT_FALSE(session.finished());
 }
 
 TEST(RewardedVideoSessionTest, ClosingEarlyLosesTheReward) {
