@@ -1,5 +1,6 @@
 #include "app/Runtime.h"
 
+#include "app/BuildPaths.h"
 #include "engine/core/Content.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/PlatformSettings.h"
@@ -9,10 +10,6 @@
 #include "engine/store/StorePaths.h"
 
 #include <fmt/format.h>
-
-#ifndef SKYLARK_DEFAULT_CONTENT
-#define SKYLARK_DEFAULT_CONTENT "content"
-#endif
 
 namespace app {
 
@@ -53,7 +50,7 @@ void Runtime::Assemble() {
     // Headless runs are silent but keep every source's state on the simulated clock.
     audio_ = options_.headless ? engine::AudioSystem::MakeNull() : engine::AudioSystem::MakeOpenAl();
     engine_->AddModule(*audio_);
-    std::string content = options_.contentDir.empty() ? SKYLARK_DEFAULT_CONTENT : options_.contentDir;
+    std::string content = options_.contentDir.empty() ? build::ContentDir() : options_.contentDir;
     try {
         engine_->scenes().SetContent(content);
     } catch (const engine::ContentError& e) {

@@ -159,6 +159,9 @@ int RunWindowed(Runtime& runtime, const WindowedOptions& options) {
     WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
+    // --fullscreen holds for the run, as the options' choice would (it is not stored).
+    if (options.fullscreen && !takingScreenshot)
+        engine::DisplaySettings::Current().fullscreen = true;
     windowOptions.fullscreen =
         options.fullscreen || (engine::DisplaySettings::Current().fullscreen && !takingScreenshot);
     windowOptions.hidden = takingScreenshot;
@@ -213,8 +216,7 @@ int RunWindowed(Runtime& runtime, const WindowedOptions& options) {
     auto last = std::chrono::steady_clock::now();
     while (exitCode == 0 && !window->closeRequested() && !engine.quitRequested()) {
         window->PumpEvents([&](const SDL_Event& event) {
-            if (IsFullscreenKey(event))
-                engine::DisplaySettings::Current().fullscreen = !window->fullscreen();
+            if (IsFullscreenKey(event)) Skylark::ToggleFullscreen();
             input.HandleSdlEvent(event);
         });
         double seconds = kScreenshotFrameSeconds;

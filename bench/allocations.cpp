@@ -3,6 +3,7 @@
 // malloc counts every allocation of every thread (operator new goes through it) while a
 // measurement runs.
 
+#include "app/BuildPaths.h"
 #include "app/Runtime.h"
 
 #include <benchmark/benchmark.h>
@@ -80,7 +81,7 @@ double ThreadCpuMicroseconds() {
 app::RuntimeOptions Options(const std::string& scene, bool demo) {
     app::RuntimeOptions options;
     options.headless = true;
-    options.contentDir = SKYLARK_CONTENT_DIR;
+    options.contentDir = app::build::ContentDir();
     options.prefsFile =
         (std::filesystem::temp_directory_path() / "skylark-bench-allocations.db").string();
     options.scene = scene;

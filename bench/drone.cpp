@@ -5,6 +5,7 @@
 // the cores kept busy (60 Hz within one core is 16.7 ms of CPU a frame). Set LP_NUM_THREADS=1 to
 // give the software renderer one drawing thread, as the game does in a window.
 
+#include "app/BuildPaths.h"
 #include "app/Runtime.h"
 #include "bench/FrameMeasures.h"
 #include "bench/OffscreenWindow.h"
@@ -27,7 +28,7 @@ constexpr int kFrames = 720;
 app::RuntimeOptions Options(const std::string& scene, bool headless) {
     app::RuntimeOptions options;
     options.headless = headless;
-    options.contentDir = SKYLARK_CONTENT_DIR;
+    options.contentDir = app::build::ContentDir();
     options.prefsFile =
         (std::filesystem::temp_directory_path() / "skylark-bench-drone.db").string();
     options.scene = scene;

@@ -2,6 +2,7 @@
 // time of each frame (mean and 99th percentile over the flight) and the resident memory while
 // the level runs.
 
+#include "app/BuildPaths.h"
 #include "app/Runtime.h"
 #include "bench/FrameMeasures.h"
 
@@ -21,7 +22,7 @@ constexpr int kFrames = 4200;
 app::RuntimeOptions Options() {
     app::RuntimeOptions options;
     options.headless = true;
-    options.contentDir = SKYLARK_CONTENT_DIR;
+    options.contentDir = app::build::ContentDir();
     options.prefsFile =
         (std::filesystem::temp_directory_path() / "skylark-bench-level.db").string();
     options.scene = "Level1";

@@ -3,6 +3,8 @@
 // of one frame of the menu, and the whole demo flight of the first level, with how many times
 // faster than real time the demo process runs.
 
+#include "app/BuildPaths.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -34,7 +36,7 @@ struct Run {
 
 // Runs the game with `arguments` to its end, its output thrown away.
 Run RunGame(const std::vector<std::string>& arguments) {
-    std::vector<std::string> words = {SKYLARK_BINARY};
+    std::vector<std::string> words = {app::build::GameProgram()};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words)

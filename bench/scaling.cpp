@@ -3,6 +3,7 @@
 // a solid floor, run headless. The CPU time to load each scene and of its frames; and, in one
 // run, how much longer a frame of twice the pickups takes, from 1,000 to 20,000.
 
+#include "app/BuildPaths.h"
 #include "app/Runtime.h"
 
 #include <benchmark/benchmark.h>
@@ -52,7 +53,7 @@ std::filesystem::path PickupScene(int pickups) {
 app::RuntimeOptions Options() {
     app::RuntimeOptions options;
     options.headless = true;
-    options.contentDir = SKYLARK_CONTENT_DIR;
+    options.contentDir = app::build::ContentDir();
     options.prefsFile =
         (std::filesystem::temp_directory_path() / "skylark-bench-scaling.db").string();
     options.terminalLog = false;
@@ -94,9 +95,11 @@ void PickupSceneLoad(benchmark::State& state) {
     }
     state.counters["objects"] = pickups * 6 + 1;
 }
+// 3,334 pickups are 20,000 objects and the floor.
 BENCHMARK(PickupSceneLoad)
     ->Arg(100)
     ->Arg(1000)
+    ->Arg(3334)
     ->Arg(10000)
     ->Arg(20000)
     ->UseManualTime()

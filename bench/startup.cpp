@@ -3,6 +3,7 @@
 // launches the game, from nothing to the menu answering a tap; and the first frames of a level
 // in a window. bench_process times the headless program as a fresh process.
 
+#include "app/BuildPaths.h"
 #include "app/Runtime.h"
 #include "bench/OffscreenWindow.h"
 #include "bench/ResidentMemory.h"
@@ -29,7 +30,7 @@ using Clock = std::chrono::steady_clock;
 app::RuntimeOptions Options(bool headless, const std::string& scene = "Menu") {
     app::RuntimeOptions options;
     options.headless = headless;
-    options.contentDir = SKYLARK_CONTENT_DIR;
+    options.contentDir = app::build::ContentDir();
     options.prefsFile =
         (std::filesystem::temp_directory_path() / "skylark-bench-startup.db").string();
     options.scene = scene;  // empty: build index 0, the start-up scene
@@ -59,10 +60,12 @@ public:
         window_.SwapBuffers();
         last_ = now;
     }
-    // Runs frames until `done` holds, at most `limit` of them; false when it never did.
+    // Runs frames until `done` holds, for at most `limitSeconds` of real time (the start-up
+    // scene's intro takes about three); false when it never did.
     template <typename Done>
-    bool Until(Done done, int limit = 600) {
-        for (int i = 0; i < limit && !done(); ++i)
+    bool Until(Done done, double limitSeconds = 15) {
+        auto end = Clock::now() + std::chrono::duration<double>(limitSeconds);
+        while (!done() && Clock::now() < end)
             Next();
         return done();
     }

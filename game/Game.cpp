@@ -11,6 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
+#include "engine/render/DisplaySettings.h"
 
 #include <algorithm>
 
@@ -28,6 +29,11 @@ void LoadOptions(engine::Engine& engine) {
     engine.scenes().AddLoadedListener([](engine::Scene&) {
         if (auto* hub = engine::FindObjectOfType<MainManager>()) hub->DoLocalization();
     });
+}
+
+// From what is in force, which --fullscreen may have set for the run.
+void ToggleFullscreen() {
+    Options::Set(Option::Fullscreen, engine::DisplaySettings::Current().fullscreen ? 0 : 1);
 }
 
 void RegisterGameTypes(engine::TypeRegistry& types) {

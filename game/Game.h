@@ -8,7 +8,7 @@
 namespace engine {
 class Engine;
 class TypeRegistry;
-}
+}  // namespace engine
 
 namespace Skylark {
 
@@ -32,10 +32,14 @@ private:
     std::vector<engine::Ref<DronePilot>> dronePilots_;
 };
 
-// The player's options and control bindings, read from the store and put in force: call once the store and the
-// platform are installed and before the first scene loads. From then on the hub takes up the
-// language the player chose at every scene load.
+// The player's options and control bindings, read from the store and put in force: call once the
+// store and the platform are installed and before the first scene loads. From then on the hub takes
+// up the language the player chose at every scene load.
 void LoadOptions(engine::Engine& engine);
+
+// F11: fullscreen if the game is in a window, a window if it is fullscreen, kept as the options'
+// Fullscreen choice (their toggle shows it).
+void ToggleFullscreen();
 
 // Once the first scene is loaded: a startup scene leaves its logo out and goes straight to the
 // consent and the next scene.

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/DisplaySettings.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -49,6 +50,8 @@ int Percent(float value) {
 }  // namespace
 
 void OptionsScreen::Update() {
+    // F11 switches between fullscreen and a window while the screen is open.
+    if (isOpen()) ShowToggle(fullscreen, engine::DisplaySettings::Current().fullscreen);
     if (musicPreviewLeft_ <= 0) return;
     musicPreviewLeft_ -= engine::Time::unscaledDeltaTime();
     if (musicPreviewLeft_ <= 0 && musicPreview) musicPreview->Stop();
@@ -108,7 +111,8 @@ void OptionsScreen::ShowOptions() {
     size_t capIndex = cap == 30 ? 0 : cap == 60 ? 1 : 2;
     ShowChoice(frameCap, capIndex);
     ShowToggle(vsync, Options::Get(Option::Vsync) == 1);
-    ShowToggle(fullscreen, Options::Get(Option::Fullscreen) == 1);
+    // What is in force: --fullscreen sets it for the run without storing it.
+    ShowToggle(fullscreen, engine::DisplaySettings::Current().fullscreen);
     ShowToggle(frameRateCounter, Options::Get(Option::FrameRateCounter) == 1);
     ShowSlider(musicVolume, static_cast<float>(Options::Get(Option::MusicVolume)));
     ShowSlider(effectsVolume, static_cast<float>(Options::Get(Option::EffectsVolume)));

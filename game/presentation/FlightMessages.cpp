@@ -85,7 +85,7 @@ std::string FlightMessages::LifeLostMessage(bool crashed, bool outOfBounds, int3
 }
 
 bool FlightMessages::HeadingOut(const engine::GameObject& aircraft,
-                                const LevelBroundsTracker& bounds) const {
+                                const LevelBroundsTracker& bounds) {
     const auto* body = aircraft.GetComponent<engine::Rigidbody>();
     if (!body) return false;
     engine::Vector3 from = aircraft.transform().position(), velocity = body->velocity();
@@ -95,7 +95,8 @@ bool FlightMessages::HeadingOut(const engine::GameObject& aircraft,
 }
 
 bool FlightMessages::InsideBounds(const engine::Vector3& point, const std::string& tag) {
-    for (engine::Collider* volume : engine::Physics::OverlapSphere(point, 0.01f))
+    engine::Physics::OverlapSphereNonAlloc(point, 0.01f, overlaps_);
+    for (engine::Collider* volume : overlaps_)
         if (volume->isTrigger && volume->gameObject().CompareTag(tag)) return true;
     return false;
 }

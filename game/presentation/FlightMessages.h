@@ -10,10 +10,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
+class Collider;
 class Text;
-}
+}  // namespace engine
 
 namespace Skylark {
 
@@ -42,8 +44,8 @@ public:
 private:
     void NoticeWhy(const LevelBroundsTracker* bounds);
     void ShowLifeLost(int32_t livesLeft);
-    bool HeadingOut(const engine::GameObject& aircraft, const LevelBroundsTracker& bounds) const;
-    static bool InsideBounds(const engine::Vector3& point, const std::string& tag);
+    bool HeadingOut(const engine::GameObject& aircraft, const LevelBroundsTracker& bounds);
+    bool InsideBounds(const engine::Vector3& point, const std::string& tag);
     static void SetShown(const engine::Ref<engine::GameObject>& object, bool shown);
 
     engine::Ref<GameProgressTracker> tracker_;
@@ -53,6 +55,8 @@ private:
     int32_t boundsExitsSeen_ = 0;
     int32_t livesSeen_ = -1;
     double lifeLostUntil_ = -1;
+    // Kept from frame to frame: the look along the course allocates nothing.
+    std::vector<engine::Collider*> overlaps_;
 };
 
 }  // namespace Skylark

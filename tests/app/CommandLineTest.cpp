@@ -1,5 +1,6 @@
 // The program as a black box: its command line, exit codes, log file and determinism.
 
+#include "app/BuildPaths.h"
 #include "engine/store/PrefsStore.h"
 #include "engine/store/backend/Database.h"
 #include "tests/support/EngineTest.h"
@@ -50,9 +51,10 @@ protected:
         std::filesystem::path dir = TempDir();
         if (content.empty()) content = (dir / "content").string();
         std::string command = "XDG_CACHE_HOME=" + (dir / "cache").string() + " " + environment +
-                              " " + std::string(SKYLARK_BINARY) + " --content " + content +
-                              " --prefs " + (dir / "prefs.db").string() + " " + arguments + " >" +
-                              (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
+                              " " + std::string(app::build::GameProgram()) + " --content " +
+                              content + " --prefs " + (dir / "prefs.db").string() + " " +
+                              arguments + " >" + (dir / "out.txt").string() + " 2>" +
+                              (dir / "err.txt").string();
         ProgramRun run;
         int status = std::system(command.c_str());
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -181,8 +183,9 @@ TEST_F(CommandLineTest, TwoRunsWithTheSameInputWriteTheSameLog) {
 TEST_F(CommandLineTest, AStoreThatCannotBeCreatedStopsTheStart) {
     WriteFile("plain-file", "not a folder");
     std::string dir = TempDir().string();
-    std::string command = std::string(SKYLARK_BINARY) + " --content " + dir + "/content --prefs " +
-                          dir + "/plain-file/prefs.db --headless --frames 1 2>" + dir + "/err.txt";
+    std::string command = std::string(app::build::GameProgram()) + " --content " + dir +
+                          "/content --prefs " + dir +
+                          "/plain-file/prefs.db --headless --frames 1 2>" + dir + "/err.txt";
     int status = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_THAT(ReadText(TempDir() / "err.txt"), HasSubstr("plain-file/prefs.db"));
@@ -317,12 +320,12 @@ TEST_F(CommandLineTest, AFlightOfTheTestLevelRepeatsItselfExactly) {
               "8 dump Aircraft Rigidbody\n");
     std::string common = "--headless --scene TestLevel --seconds 8.5 --seed 3 --input " +
                          (TempDir() / "flight.txt").string();
-    ASSERT_EQ(
-        Skylark(common + " --log " + (TempDir() / "a.log").string(), SKYLARK_CONTENT_DIR).exitCode,
-        0);
-    ASSERT_EQ(
-        Skylark(common + " --log " + (TempDir() / "b.log").string(), SKYLARK_CONTENT_DIR).exitCode,
-        0);
+    ASSERT_EQ(Skylark(common + " --log " + (TempDir() / "a.log").string(), app::build::ContentDir())
+                  .exitCode,
+              0);
+    ASSERT_EQ(Skylark(common + " --log " + (TempDir() / "b.log").string(), app::build::ContentDir())
+                  .exitCode,
+              0);
     std::string first = ReadText(TempDir() / "a.log");
     EXPECT_THAT(first, HasSubstr("DUMP Aircraft AeroplaneController"));
     EXPECT_EQ(first, ReadText(TempDir() / "b.log"));
@@ -334,7 +337,7 @@ TEST_F(CommandLineTest, TheDemoFliesTheDroneAndEndsAfterItsReport) {
     WriteFile("late.txt", "25 dump Drone DroneMovementScript\n");
     ProgramRun run =
         Skylark("--headless --scene Office --demo --input " + (TempDir() / "late.txt").string(),
-                SKYLARK_CONTENT_DIR);
+                app::build::ContentDir());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("DRONE PILOT: 2/2 points, "));
     EXPECT_THAT(run.out, HasSubstr(" s, touched nothing\n"));
@@ -342,8 +345,8 @@ TEST_F(CommandLineTest, TheDemoFliesTheDroneAndEndsAfterItsReport) {
 }
 
 TEST_F(CommandLineTest, TheSceneFormatExampleLoads) {
-    std::string doc =
-        ReadText(std::filesystem::path(SKYLARK_CONTENT_DIR).parent_path() / "docs/scene-format.md");
+    std::string doc = ReadText(std::filesystem::path(app::build::ContentDir()).parent_path() /
+                               "docs/scene-format.md");
     size_t start = doc.find("```json\n");
     ASSERT_NE(start, std::string::npos);
     start += 8;

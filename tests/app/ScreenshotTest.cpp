@@ -3,6 +3,7 @@
 // puts each element. The regions come from the same layout, computed headless at the
 // screenshot's size, so they follow the interface prefabs.
 
+#include "app/BuildPaths.h"
 #include "app/Runtime.h"
 
 #include "engine/core/Bounds.h"
@@ -117,7 +118,7 @@ void PrintTo(const Shot& value, std::ostream* out) {
 }
 
 std::filesystem::path ContentDir() {
-    return SKYLARK_CONTENT_DIR;
+    return app::build::ContentDir();
 }
 
 // A folder of its own for a test's runs of the real program on SDL's offscreen driver: the
@@ -140,7 +141,7 @@ public:
     int Run(const std::string& arguments) const {
         std::ostringstream command;
         command << "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_CACHE_HOME="
-                << (path_ / "cache").string() << " " << SKYLARK_BINARY << " --content "
+                << (path_ / "cache").string() << " " << app::build::GameProgram() << " --content "
                 << ContentDir().string() << " --prefs " << (path_ / "prefs.db").string() << " "
                 << arguments << " >" << (path_ / "out.txt").string() << " 2>&1";
         int status = std::system(command.str().c_str());

@@ -1,6 +1,7 @@
 // Input script lines whose times or values the game cannot use: each stops the start with the
 // line and what is wrong with it, rather than hanging the run or reaching the game as garbage.
 
+#include "app/BuildPaths.h"
 #include "app/InputScript.h"
 
 #include "tests/support/EngineTest.h"
@@ -35,7 +36,7 @@ protected:
         std::filesystem::path dir = TempDir();
         WriteFile("script.txt", script);
         std::string command =
-            std::string(SKYLARK_BINARY) + " --headless --frames 3 --content " +
+            std::string(app::build::GameProgram()) + " --headless --frames 3 --content " +
             (dir / "content").string() + " --prefs " + (dir / "prefs.db").string() + " --input " +
             (dir / "script.txt").string() + " >/dev/null 2>" + (dir / "err.txt").string();
         int status = std::system(command.c_str());

@@ -1,6 +1,7 @@
 // The five aircraft are described once: the menu's display model of each, with nothing that
 // flies, sounds or collides, is the very model the level's aircraft is built on.
 
+#include "app/BuildPaths.h"
 #include "tests/support/GameTest.h"
 
 #include "engine/core/GameObject.h"
@@ -16,7 +17,7 @@ namespace {
 
 class AircraftModels : public testing_support::GameTest {
 protected:
-    AircraftModels() : GameTest({}, SKYLARK_CONTENT_DIR) {}
+    AircraftModels() : GameTest({}, app::build::ContentDir()) {}
 
     static std::vector<engine::Json> PartsOf(const engine::GameObject& aircraft) {
         std::vector<engine::Json> parts;

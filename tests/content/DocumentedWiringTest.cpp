@@ -1,6 +1,7 @@
 // The wiring that docs/interface.md gives a level is the test level's own, which the other flow
 // tests fly and press: a level copied from the notes works the same.
 
+#include "app/BuildPaths.h"
 #include "engine/core/FieldCodec.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ std::vector<std::string> JsonBlocks(const std::string& doc) {
 class DocumentedWiringTest : public ::testing::Test {
 protected:
     DocumentedWiringTest() {
-        std::filesystem::path content = SKYLARK_CONTENT_DIR;
+        std::filesystem::path content = app::build::ContentDir();
         blocks = JsonBlocks(ReadText(content.parent_path() / "docs/interface.md"));
         scene = engine::Json::parse(ReadText(content / "scenes/TestLevel.json"));
     }

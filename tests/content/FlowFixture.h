@@ -3,6 +3,7 @@
 // content folder, input scripts from content/scripts, and presses on the interface at the
 // screen positions where it is drawn.
 
+#include "app/BuildPaths.h"
 #include "tests/support/GameTest.h"
 
 #include "engine/core/GameObject.h"
@@ -18,10 +19,10 @@ namespace testing_support {
 class FlowFixture : public GameTest {
 protected:
     explicit FlowFixture(std::vector<std::string> platform = {})
-        : GameTest(std::move(platform), SKYLARK_CONTENT_DIR) {}
+        : GameTest(std::move(platform), app::build::ContentDir()) {}
 
     static std::filesystem::path ScriptPath(const std::string& name) {
-        return std::filesystem::path(SKYLARK_CONTENT_DIR) / "scripts" / name;
+        return std::filesystem::path(app::build::ContentDir()) / "scripts" / name;
     }
 
     void LoadLevel(const std::string& scene = "TestLevel") { engine().scenes().LoadNow(scene); }

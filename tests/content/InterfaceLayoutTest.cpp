@@ -4,6 +4,11 @@
 
 #include "tests/content/FlowFixture.h"
 
+#include "game/options/ControlBindings.h"
+#include "game/options/ControlsPage.h"
+#include "game/options/Localization.h"
+#include "game/options/Options.h"
+
 #include "engine/core/World.h"
 #include "engine/render/art/FontAtlas.h"
 #include "engine/render/backend/UiTextLayout.h"
@@ -46,9 +51,9 @@ const char* const kInterfaceRoots[] = {"HUD",       "FuelGauge",     "FlightCont
                                        "StartMenu", "ControlsPanel", "PausePanel",
                                        "FailMenu",  "EndPopup",      "DesktopOverlays"};
 
-class InterfaceLayoutTest : public FlowFixture, public ::testing::WithParamInterface<Screen> {
+class LayoutChecks : public FlowFixture {
 protected:
-    InterfaceLayoutTest() {
+    LayoutChecks() {
         std::string error;
         fontsLoaded_ = fonts_.AddSystemFonts(error);
         EXPECT_TRUE(fontsLoaded_) << error;
@@ -140,6 +145,8 @@ protected:
     bool fontsLoaded_ = false;
 };
 
+class InterfaceLayoutTest : public LayoutChecks, public ::testing::WithParamInterface<Screen> {};
+
 TEST_P(InterfaceLayoutTest, TheLevelInterfaceStaysOnScreenAndItsLabelsFit) {
     LoadLevel();
     Step();
@@ -168,5 +175,80 @@ INSTANTIATE_TEST_SUITE_P(Screens, InterfaceLayoutTest,
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
                          });
+
+// The options screen in each language the game speaks, at the window's usual size and held
+// upright: every page at once, the controls page with its longest words.
+struct OptionsCase {
+    const char* language;
+    Skylark::LanguageChoice choice;
+    Screen screen;
+};
+
+void PrintTo(const OptionsCase& value, std::ostream* out) {
+    *out << value.language << " " << value.screen.width << " x " << value.screen.height;
+}
+
+class OptionsLayoutTest : public LayoutChecks, public ::testing::WithParamInterface<OptionsCase> {
+protected:
+    static std::string LongestActionLabel() {
+        std::string longest;
+        for (const Skylark::ControlAction& action : Skylark::ControlBindings::Actions()) {
+            std::string label = Skylark::Localization::Translate(action.label);
+            if (label.size() > longest.size()) longest = label;
+        }
+        return longest;
+    }
+    static std::string Filled(const std::string& english, const std::string& input) {
+        std::string line = Skylark::Localization::Translate(english);
+        for (const auto& [token, value] :
+             {std::pair<std::string, std::string>{"{action}", LongestActionLabel()},
+              {"{input}", input}})
+            if (size_t at = line.find(token); at != std::string::npos)
+                line.replace(at, token.size(), value);
+        return line;
+    }
+};
+
+TEST_P(OptionsLayoutTest, EveryPageStaysOnScreenAndItsLabelsFit) {
+    const OptionsCase& c = GetParam();
+    LoadLevel();
+    Step();
+    Skylark::Options::Set(Skylark::Option::Language, static_cast<int>(c.choice));
+    ASSERT_EQ(Skylark::Localization::Language(), c.language);
+    runtime->input().SetScreenSize(c.screen.width, c.screen.height);
+    engine::GameObject* options = At("DesktopOverlays/OptionsPanel");
+    ASSERT_NE(options, nullptr);
+    // The controls page builds its rows when first shown, with the drone's twelve.
+    At("DesktopOverlays/OptionsPanel/Panel")->SetActive(true);
+    At("DesktopOverlays/OptionsPanel/Panel/Card/Controls")->SetActive(true);
+    Step();
+    engine::FindObjectOfType<Skylark::ControlsPage>()->ShowVehicle(1);
+    ShowEverything(*options);
+    const std::string page = "DesktopOverlays/OptionsPanel/Panel/Card/Controls/";
+    std::string stick = Skylark::ControlBindings::DescribeTranslated(
+        Skylark::ControlInput::Stick(engine::StickAxis::RightX, -1));
+    At(page + "Status")->GetComponent<engine::Text>()->text =
+        Filled("Press a button or push a stick for {action}. A key cancels.", stick);
+    At(page + "Conflict/Box/Question")->GetComponent<engine::Text>()->text =
+        Filled("{input} is already {action}. Swap them?", stick);
+    At(page + "Row 1/Pad2/Label")->GetComponent<engine::Text>()->text = stick;
+    At(page + "Row 1/Key2/Label")->GetComponent<engine::Text>()->text = "Right Shift";
+    Step();
+    ExpectOnScreen(c.screen);
+    if (fontsLoaded_) ExpectLabelsFit();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, OptionsLayoutTest,
+    ::testing::Values(OptionsCase{"English", Skylark::LanguageChoice::English, {1280, 720}},
+                      OptionsCase{"English", Skylark::LanguageChoice::English, {720, 1280}},
+                      OptionsCase{"Japanese", Skylark::LanguageChoice::Japanese, {1280, 720}},
+                      OptionsCase{"Japanese", Skylark::LanguageChoice::Japanese, {720, 1280}},
+                      OptionsCase{"Turkish", Skylark::LanguageChoice::Turkish, {1280, 720}},
+                      OptionsCase{"Turkish", Skylark::LanguageChoice::Turkish, {720, 1280}}),
+    [](const ::testing::TestParamInfo<OptionsCase>& info) {
+        return std::string(info.param.language) + "_" + std::to_string(info.param.screen.width) +
+               "x" + std::to_string(info.param.screen.height);
+    });
 
 }  // namespace

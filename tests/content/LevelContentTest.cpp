@@ -1,6 +1,7 @@
 // The game's three levels and five aircraft as they ship: each level loads cleanly and holds
 // what a flight level needs, and every aircraft takes off from the first level's deck.
 
+#include "app/BuildPaths.h"
 #include "tests/support/GameTest.h"
 
 #include "game/aircraft/AeroplaneController.h"
@@ -34,11 +35,11 @@ constexpr const char* kBoundsTag = "LevelBounds";
 class LevelContent : public testing_support::GameTest,
                      public ::testing::WithParamInterface<const char*> {
 protected:
-    LevelContent() : GameTest({}, SKYLARK_CONTENT_DIR) {}
+    LevelContent() : GameTest({}, app::build::ContentDir()) {}
 };
 
 TEST(LevelBuildList, PutsTheLevelsAfterStartupAndTheMenus) {
-    std::ifstream file(std::string(SKYLARK_CONTENT_DIR) + "/build.json");
+    std::ifstream file(std::string(app::build::ContentDir()) + "/build.json");
     engine::Json list = engine::Json::parse(file);
     std::vector<std::string> scenes = list["scenes"];
     ASSERT_GE(scenes.size(), 6u);

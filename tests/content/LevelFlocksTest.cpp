@@ -2,6 +2,7 @@
 // pickup, each near the route where a player flies past, flying for a minute without a bird
 // lost or broken, and the flock on the pickup scattering when the pickup is collected.
 
+#include "app/BuildPaths.h"
 #include "tests/support/GameTest.h"
 
 #include "game/level/PickupSphere.h"
@@ -22,7 +23,7 @@ namespace {
 class LevelFlocks : public testing_support::GameTest,
                     public ::testing::WithParamInterface<const char*> {
 protected:
-    LevelFlocks() : GameTest({}, SKYLARK_CONTENT_DIR) {}
+    LevelFlocks() : GameTest({}, app::build::ContentDir()) {}
 
     static float DistanceToRoute(const Vector3& point) {
         float nearest = 1e9f;

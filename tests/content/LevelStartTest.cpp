@@ -3,6 +3,7 @@
 // the level loads), and after Play every aircraft flies with its aerodynamic correction back
 // once its soft start is over.
 
+#include "app/BuildPaths.h"
 #include "tests/support/GameTest.h"
 
 #include "game/aircraft/AeroplaneController.h"
@@ -31,7 +32,7 @@ constexpr double kFrame = 1.0 / 60.0;
 class LevelStart : public testing_support::GameTest,
                    public ::testing::WithParamInterface<const char*> {
 protected:
-    LevelStart() : GameTest({}, SKYLARK_CONTENT_DIR) {}
+    LevelStart() : GameTest({}, app::build::ContentDir()) {}
 
     // Loads the level and runs its first frame; returns the game time it loaded at.
     double Load(const std::string& level, int selectedCar = 0) {
@@ -56,7 +57,7 @@ protected:
 
     // The aircraft's own correction, as its prefab sets it.
     static float PrefabAerodynamicEffect(int selectedCar) {
-        std::ifstream file(std::string(SKYLARK_CONTENT_DIR) + "/prefabs/plane" +
+        std::ifstream file(std::string(app::build::ContentDir()) + "/prefabs/plane" +
                            std::to_string(selectedCar + 1) + ".json");
         engine::Json prefab = engine::Json::parse(file);
         for (const auto& component : prefab["objects"][0]["components"])

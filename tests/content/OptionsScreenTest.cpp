@@ -3,6 +3,7 @@
 
 #include "tests/content/FlowFixture.h"
 
+#include "game/Game.h"
 #include "game/options/Options.h"
 
 #include "engine/audio/AudioListener.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 using namespace testing_support;
 using Skylark::Option;
@@ -102,7 +104,8 @@ TEST_F(OptionsScreenTest, TheVolumesAreHeardWhileTheSlidersMove) {
     EXPECT_EQ(TextOf(Card("Sound/MusicVolumeValue")), "80 %");
     // The level's tracks are music, and take the music volume.
     for (const char* track : {"LevelAudio/Music/MenuMusic", "LevelAudio/Music/GameplayMusic"})
-        EXPECT_EQ(At(track)->GetComponent<engine::AudioSource>()->group(), engine::AudioGroup::Music)
+        EXPECT_EQ(At(track)->GetComponent<engine::AudioSource>()->group(),
+                  engine::AudioGroup::Music)
             << track;
     // The level's music is paused; the screen plays its own while the slider moves.
     auto* preview =
@@ -138,6 +141,39 @@ TEST_F(OptionsScreenTest, AnotherLanguageRelabelsTheScreensAtOnce) {
     EXPECT_EQ(TextOf(Card("Title")), "AYARLAR");
     Tap(Card("Language/Automatic"));
     EXPECT_EQ(TextOf(Card("Title")), "OPTIONS");
+}
+
+TEST_F(OptionsScreenTest, F11AndTheFullscreenToggleAgree) {
+    PauseTheLevel();
+    Tap("PausePanel/Panel/Card/Options");
+    StepSeconds(0.5);
+    auto* toggle = At(Card("Graphics/Fullscreen"))->GetComponent<engine::Toggle>();
+    engine::DisplaySettings& display = engine::DisplaySettings::Current();
+    ASSERT_FALSE(toggle->isOn());
+    // F11 while the screen is open: the toggle follows, and the choice is kept.
+    Skylark::ToggleFullscreen();
+    Step();
+    EXPECT_TRUE(display.fullscreen);
+    EXPECT_TRUE(toggle->isOn());
+    EXPECT_EQ(Options::Get(Option::Fullscreen), 1);
+    Tap(Card("Graphics/Fullscreen"));
+    EXPECT_FALSE(display.fullscreen);
+    Skylark::ToggleFullscreen();
+    Skylark::ToggleFullscreen();
+    Step();
+    EXPECT_FALSE(toggle->isOn());
+    EXPECT_EQ(Options::Get(Option::Fullscreen), 0);
+    // A run started with --fullscreen shows it, and F11 goes back to a window.
+    Press("escape");
+    StepSeconds(0.5);
+    display.fullscreen = true;
+    Tap("PausePanel/Panel/Card/Options");
+    StepSeconds(0.5);
+    EXPECT_TRUE(toggle->isOn());
+    Skylark::ToggleFullscreen();
+    Step();
+    EXPECT_FALSE(display.fullscreen);
+    EXPECT_FALSE(toggle->isOn());
 }
 
 TEST_F(OptionsScreenTest, TheMenuOpensTheOptionsOverItself) {

@@ -1,6 +1,7 @@
 // The star, diamond and fuel pickups as they ship: flown through, each is collected once with
 // its own type, hides its mesh, plays its burst and sound, and is switched off when both end.
 
+#include "app/BuildPaths.h"
 #include "tests/support/GameTest.h"
 
 #include "game/level/Collectible.h"
@@ -31,7 +32,7 @@ struct PickupCase {
 class PickupPrefab : public testing_support::GameTest,
                      public ::testing::WithParamInterface<PickupCase> {
 protected:
-    PickupPrefab() : GameTest({}, SKYLARK_CONTENT_DIR) {}
+    PickupPrefab() : GameTest({}, app::build::ContentDir()) {}
 
     // The pickup 20 m ahead of a kinematic box the size of a fuselage, which flies through it
     // at 40 m/s.

@@ -1,6 +1,7 @@
 // The test level flown headless: full throttle takes the aircraft off its platform, and a
 // little nose-up input makes it climb.
 
+#include "app/BuildPaths.h"
 #include "tests/support/GameTest.h"
 
 #include "game/aircraft/AeroplaneController.h"
@@ -14,7 +15,7 @@ namespace {
 
 class TestLevelFlightTest : public testing_support::GameTest {
 protected:
-    TestLevelFlightTest() : GameTest({}, SKYLARK_CONTENT_DIR) {
+    TestLevelFlightTest() : GameTest({}, app::build::ContentDir()) {
         engine().scenes().LoadNow("TestLevel");
         plane = engine::GameObject::Find("Aircraft")->GetComponent<AeroplaneController>();
     }

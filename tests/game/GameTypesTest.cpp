@@ -5,6 +5,7 @@
 // level. Each engine component is also registered by its own module, which is all that module's
 // tests register.
 
+#include "app/BuildPaths.h"
 #include "tests/support/GameTest.h"
 
 #include "engine/anim/AnimTypes.h"
@@ -141,7 +142,7 @@ const EngineModule kEngineModules[] = {
 class GameTypesTest : public testing_support::GameTest {};
 
 TEST_F(GameTypesTest, EveryTypeTheContentNamesResolves) {
-    const fs::path content = SKYLARK_CONTENT_DIR;
+    const fs::path content = app::build::ContentDir();
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(content)) {
         if (entry.path().extension() != ".json") continue;
@@ -157,7 +158,7 @@ TEST_F(GameTypesTest, EveryTypeTheContentNamesResolves) {
 }
 
 TEST_F(GameTypesTest, EveryComponentClassIsRegisteredUnderItsName) {
-    const fs::path source = SKYLARK_SOURCE_DIR;
+    const fs::path source = app::build::SourceDir();
     std::map<std::string, ClassDeclaration> classes;
     CollectClasses(source / "engine", classes);
     CollectClasses(source / "game", classes);
@@ -177,7 +178,7 @@ TEST_F(GameTypesTest, EveryComponentClassIsRegisteredUnderItsName) {
 }
 
 TEST_F(GameTypesTest, EveryEngineComponentIsRegisteredByItsOwnModule) {
-    const fs::path engineFolder = fs::path(SKYLARK_SOURCE_DIR) / "engine";
+    const fs::path engineFolder = fs::path(app::build::SourceDir()) / "engine";
     std::map<std::string, ClassDeclaration> classes;
     CollectClasses(engineFolder, classes);
     // Each module's types alone, as its tests have them.

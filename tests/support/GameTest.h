@@ -2,6 +2,7 @@
 // The whole game, headless, for one test: the engine with every type registered, the input,
 // physics and platform modules, a store in the test's folder, and the log captured.
 
+#include "app/BuildPaths.h"
 #include "app/Runtime.h"
 
 #include "engine/core/Log.h"
@@ -14,6 +15,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// The names tests used for these paths before app/BuildPaths.h; new tests call app::build.
+#define SKYLARK_CONTENT_DIR app::build::ContentDir()
+#define SKYLARK_SOURCE_DIR app::build::SourceDir()
 
 namespace testing_support {
 

@@ -12,7 +12,9 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 
 namespace engine::gl {
@@ -120,7 +122,117 @@ PositionBits BitsOf(const Vector3& position) {
     return key;
 }
 
+// A mesh needs this many triangles, and a direction this many faces, to be worth a group.
+constexpr size_t kLeastFacingTriangles = 96;
+constexpr size_t kLeastGroupTriangles = 8;
+// One bit each in a batch's facing mask; the last bit stands for the ungrouped rest. Copies of a
+// mesh seen from different sides are drawn apart, so a mesh is grouped only where its faces look
+// a few ways (boxes set square, as a shelf's goods), most of them in groups.
+constexpr size_t kMostFacingGroups = 6;
+constexpr size_t kLeastGroupedShare = 4;  // a quarter at most left ungrouped
+constexpr uint32_t kRestBit = 1u << 31;
+// How far the camera must be behind a group's planes before the group is left out, in the
+// mesh's own units and as a share of the way to the group: a face seen nearly edge-on is left to
+// the renderer, whose corners snapped to its pixel grid can turn a sliver either way.
+constexpr float kFacingMargin = 0.01f;
+constexpr float kFacingSlope = 0.004f;
+
+// Outward, from the winding the built-in shapes share (the renderer's front faces).
+bool OutwardNormal(const MeshVertex* corners, Vector3& normal) {
+    Vector3 cross = glm::cross(corners[1].position - corners[0].position,
+                               corners[2].position - corners[0].position);
+    float length = glm::length(cross);
+    if (!(length > 0) || !std::isfinite(length)) return false;
+    normal = cross / length;
+    return true;
+}
+
 }  // namespace
+
+FacingOrder GroupByFacing(const std::vector<MeshVertex>& triangles) {
+    FacingOrder order;
+    size_t triangleCount = triangles.size() / 3;
+    if (triangleCount < kLeastFacingTriangles || triangles.size() % 3 != 0) {
+        order.triangles = triangles;
+        return order;
+    }
+    // Triangles by their normal's bits, in order of first appearance.
+    std::unordered_map<PositionBits, size_t, PositionBitsHash> groupOf;
+    std::vector<std::vector<size_t>> members;
+    std::vector<Vector3> normals;
+    std::vector<size_t> rest;
+    for (size_t t = 0; t < triangleCount; ++t) {
+        Vector3 normal;
+        if (!OutwardNormal(&triangles[3 * t], normal)) {
+            rest.push_back(t);
+            continue;
+        }
+        auto [found, added] = groupOf.try_emplace(BitsOf(normal), members.size());
+        if (added) {
+            members.emplace_back();
+            normals.push_back(normal);
+        }
+        members[found->second].push_back(t);
+    }
+    std::vector<size_t> byCount(members.size());
+    for (size_t g = 0; g < byCount.size(); ++g)
+        byCount[g] = g;
+    std::stable_sort(byCount.begin(), byCount.end(), [&members](size_t a, size_t b) {
+        return members[a].size() > members[b].size();
+    });
+    std::vector<bool> grouped(members.size(), false);
+    size_t groupCount = 0;
+    for (size_t g : byCount)
+        if (groupCount < kMostFacingGroups && members[g].size() >= kLeastGroupTriangles) {
+            grouped[g] = true;
+            ++groupCount;
+        }
+    order.triangles.reserve(triangles.size());
+    auto append = [&](size_t t) {
+        order.triangles.insert(order.triangles.end(), triangles.begin() + 3 * t,
+                               triangles.begin() + 3 * t + 3);
+    };
+    for (size_t g : byCount) {
+        if (!grouped[g]) continue;
+        FacingGroup group;
+        group.normal = normals[g];
+        group.first = static_cast<int>(order.triangles.size());
+        group.nearestPlane = std::numeric_limits<float>::max();
+        Vector3 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
+        for (size_t t : members[g]) {
+            for (int corner = 0; corner < 3; ++corner) {
+                const Vector3& position = triangles[3 * t + corner].position;
+                group.nearestPlane = std::min(group.nearestPlane, glm::dot(group.normal, position));
+                low = glm::min(low, position);
+                high = glm::max(high, position);
+            }
+            append(t);
+        }
+        group.centre = (low + high) * 0.5f;
+        group.radius = glm::length(high - low) * 0.5f;
+        group.count = static_cast<int>(order.triangles.size()) - group.first;
+        order.groups.push_back(group);
+    }
+    // The rest keeps its own order: the ungrouped directions' triangles and those with none.
+    for (size_t g = 0; g < members.size(); ++g)
+        if (!grouped[g]) rest.insert(rest.end(), members[g].begin(), members[g].end());
+    if (rest.size() * kLeastGroupedShare > triangleCount) {
+        order.groups.clear();
+        order.triangles = triangles;
+        return order;
+    }
+    std::sort(rest.begin(), rest.end());
+    for (size_t t : rest)
+        append(t);
+    if (order.groups.empty()) order.triangles = triangles;
+    return order;
+}
+
+bool MaySeeFront(const FacingGroup& group, const Vector3& camera) {
+    float margin =
+        kFacingMargin + kFacingSlope * (glm::distance(camera, group.centre) + group.radius);
+    return glm::dot(group.normal, camera) >= group.nearestPlane - margin;
+}
 
 std::vector<uint32_t> LastCornerIndices(const std::vector<MeshVertex>& triangles, uint32_t base) {
     std::unordered_map<PositionBits, uint32_t, PositionBitsHash> lastCornerAt;
@@ -205,8 +317,8 @@ void MeshPass::Gather(const FrameView& view, const Frustum& frustum,
         const Color& c = renderer->color;
         const Color& glow = renderer->emissiveColor;
         glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-        FogAt fog = FogFor(slots_[slot].longestEdge * MaxScale(model), slots_[slot].oneColourFaces,
-                           view);
+        FogAt fog =
+            FogFor(slots_[slot].longestEdge * MaxScale(model), slots_[slot].oneColourFaces, view);
         Instance instance{model,
                           {normalMatrix[0], normalMatrix[1], normalMatrix[2]},
                           {c.r, c.g, c.b, renderer->transparent ? c.a : 1.0f},
@@ -222,12 +334,14 @@ void MeshPass::Gather(const FrameView& view, const Frustum& frustum,
         } else if (!slots_[slot].pieces.empty()) {
             GatherPieces(key, instance, view, frustum);
         } else {
-            opaque_.push_back({key, static_cast<uint32_t>(opaqueInstances_.size())});
+            uint32_t facing = FacingSeen(slots_[slot], model, view.cameraPosition);
+            opaque_.push_back({key, facing, static_cast<uint32_t>(opaqueInstances_.size())});
             opaqueInstances_.push_back(instance);
         }
     }
-    std::sort(opaque_.begin(), opaque_.end(),
-              [](const Batch& a, const Batch& b) { return a.key < b.key; });
+    std::sort(opaque_.begin(), opaque_.end(), [](const Batch& a, const Batch& b) {
+        return a.key != b.key ? a.key < b.key : a.facing < b.facing;
+    });
     for (const Program& program : programs_)
         if (program.id) SetFrameUniforms(program, view);
     UploadInstances();
@@ -295,9 +409,11 @@ void MeshPass::DrawOpaque(RenderStats& stats) {
     glDepthMask(GL_TRUE);
     for (size_t run = 0; run < opaque_.size();) {
         size_t end = run + 1;
-        while (end < opaque_.size() && opaque_[end].key == opaque_[run].key)
+        while (end < opaque_.size() && opaque_[end].key == opaque_[run].key &&
+               opaque_[end].facing == opaque_[run].facing)
             ++end;
-        Draw(opaque_[run].key, static_cast<uint32_t>(run), static_cast<int>(end - run), stats);
+        Draw(opaque_[run].key, opaque_[run].facing, static_cast<uint32_t>(run),
+             static_cast<int>(end - run), stats);
         run = end;
     }
     for (const PieceRun& run : pieceRuns_)
@@ -310,7 +426,7 @@ void MeshPass::DrawTransparent(int instance, RenderStats& stats) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     auto first = static_cast<uint32_t>(opaque_.size() + piecedInstances_.size() + instance);
-    Draw(transparentKeys_[instance], first, 1, stats);
+    Draw(transparentKeys_[instance], ~0u, first, 1, stats);
 }
 
 void MeshPass::ForgetUnusedMeshes() {
@@ -343,10 +459,10 @@ bool MeshPass::BuildProgram(Program& program, int index, std::string& error) {
         gl::BuildProgram(kMeshVertexShader, kMeshFragmentShader, "Mesh", error, defines.c_str());
     if (!program.id) return false;
     auto at = [&program](const char* name) { return glGetUniformLocation(program.id, name); };
-    program.u = {at("uViewProjection"),   at("uPattern"),          at("uCameraPosition"),
-                 at("uSunDirection"),     at("uSunLight"),         at("uAmbientSky"),
-                 at("uAmbientGround"),    at("uPointLightCount"),  at("uPointLights"),
-                 at("uPointLightColors"), at("uFogColor"),         at("uFogStart"),
+    program.u = {at("uViewProjection"),   at("uPattern"),         at("uCameraPosition"),
+                 at("uSunDirection"),     at("uSunLight"),        at("uAmbientSky"),
+                 at("uAmbientGround"),    at("uPointLightCount"), at("uPointLights"),
+                 at("uPointLightColors"), at("uFogColor"),        at("uFogStart"),
                  at("uFogInverseRange")};
     if (patterned && patterns_.empty()) BuildPatterns();
     return true;
@@ -442,13 +558,18 @@ bool MeshPass::ShowsSmall(const FrameView& view, const Vector3& centre, float ra
 }
 
 int MeshPass::UploadMesh(const std::shared_ptr<const Mesh>& mesh) {
-    const std::vector<MeshVertex>& vertices = mesh->vertices();
     MeshSlot slot;
+    slot.pieces = mesh->pieces();
+    // A mesh in pieces keeps its order, which its pieces name.
+    FacingOrder order;
+    if (slot.pieces.empty()) order = GroupByFacing(mesh->vertices());
+    const std::vector<MeshVertex>& vertices =
+        slot.pieces.empty() ? order.triangles : mesh->vertices();
+    slot.facings = std::move(order.groups);
     slot.source = mesh;
     slot.count = static_cast<int>(vertices.size());
     slot.longestEdge = LongestEdge(vertices);
     slot.oneColourFaces = OneColourFaces(vertices);
-    slot.pieces = mesh->pieces();
     glGenBuffers(1, &slot.vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, slot.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
@@ -536,13 +657,43 @@ void MeshPass::Bind(uint32_t key, uint32_t firstInstance) {
     glFrontFace(key & 1 ? GL_CCW : GL_CW);
 }
 
-void MeshPass::Draw(uint32_t key, uint32_t firstInstance, int instances, RenderStats& stats) {
+// The facing groups in view, neighbours joined, then the ungrouped rest: a call per stretch.
+void MeshPass::Draw(uint32_t key, uint32_t facing, uint32_t firstInstance, int instances,
+                    RenderStats& stats) {
     const MeshSlot& slot = slots_[key >> kSlotShift];
     Bind(key, firstInstance);
-    DrawVertices(key, 0, slot.count, instances);
     ++stats.drawCalls;
     stats.shapes += instances;
-    stats.meshVertices += slot.count * instances;
+    int first = 0, count = 0;
+    auto flush = [&] {
+        if (count == 0) return;
+        DrawVertices(key, first, count, instances);
+        stats.meshVertices += count * instances;
+        count = 0;
+    };
+    int end = 0;
+    for (size_t g = 0; g < slot.facings.size(); ++g) {
+        const FacingGroup& group = slot.facings[g];
+        end = group.first + group.count;
+        if (!(facing & (1u << g))) {
+            flush();
+            continue;
+        }
+        if (count == 0) first = group.first;
+        count = end - first;
+    }
+    if (count == 0) first = end;
+    count = slot.count - first;
+    flush();
+}
+
+uint32_t MeshPass::FacingSeen(const MeshSlot& slot, const glm::mat4& model, const Vector3& camera) {
+    if (slot.facings.empty()) return ~0u;
+    Vector3 own = Vector3(glm::inverse(model) * glm::vec4(camera, 1.0f));
+    uint32_t seen = kRestBit;
+    for (size_t g = 0; g < slot.facings.size(); ++g)
+        if (MaySeeFront(slot.facings[g], own)) seen |= 1u << g;
+    return seen;
 }
 
 void MeshPass::Draw(const PieceRun& run, RenderStats& stats) {

@@ -21,6 +21,30 @@ class MeshRenderer;
 
 namespace engine::gl {
 
+// Triangles of a mesh that all face one way: while the camera is behind all their planes, every
+// one of them would be culled as a back face, after a software renderer had worked out its
+// corners, so they need not be drawn at all.
+struct FacingGroup {
+    Vector3 normal{0, 0, 0};  // outward, in the mesh's own axes
+    float nearestPlane = 0;   // the least normal · corner over the group
+    Vector3 centre{0, 0, 0};  // of the box around its corners
+    float radius = 0;
+    int first = 0, count = 0;  // vertices, from the mesh's first
+};
+
+// A large mesh's triangles ordered by the way they face: groups of one outward normal (bit for
+// bit), largest first, then the rest (round parts, directions with few faces) in their own
+// order, which are always drawn. A mesh of few triangles keeps its order and has no groups.
+struct FacingOrder {
+    std::vector<MeshVertex> triangles;
+    std::vector<FacingGroup> groups;
+};
+FacingOrder GroupByFacing(const std::vector<MeshVertex>& triangles);
+
+// Whether the camera, at `camera` in the mesh's own axes, may see the front of a face of the
+// group: it is not clearly behind every one of their planes.
+bool MaySeeFront(const FacingGroup& group, const Vector3& camera);
+
 class MeshPass {
 public:
     MeshPass() = default;
@@ -64,9 +88,13 @@ private:
         bool oneColourFaces = true;        // every triangle one colour and one glow
         std::weak_ptr<const Mesh> source;  // empty for built-in shapes
         std::vector<MeshPiece> pieces;     // of a mesh built in pieces
+        // Of a large mesh in one piece, its vertices ordered by the way its faces look; those
+        // in no group (round parts, few faces one way) follow the last group and always draw.
+        std::vector<FacingGroup> facings;
     };
     struct Batch {
-        uint32_t key;  // mesh slot, fog, pattern and mirroring: what one draw call can share
+        uint32_t key;     // mesh slot, fog, pattern and mirroring: what one draw call can share
+        uint32_t facing;  // the slot's facing groups the camera may see, a bit each
         uint32_t instance;
     };
     // Pieces in view that follow each other in a mesh built in pieces, drawn in one call.
@@ -108,6 +136,8 @@ private:
     int SlotFor(const MeshRenderer& renderer, bool small);
     static bool ShowsSmall(const FrameView& view, const Vector3& centre, float radius);
     int UploadMesh(const std::shared_ptr<const Mesh>& mesh);
+    // The bits of the slot's facing groups that may show from the camera; all bits without groups.
+    static uint32_t FacingSeen(const MeshSlot& slot, const glm::mat4& model, const Vector3& camera);
     unsigned MakeVertexArray(unsigned vertexBuffer, unsigned elementBuffer);
     static unsigned UploadLastCornerIndices(const std::vector<uint32_t>& indices);
     void GatherPieces(uint32_t key, const Instance& instance, const FrameView& view,
@@ -115,7 +145,8 @@ private:
     void UploadInstances();
     // Program, vertices, instances from `firstInstance` on, pattern and winding for `key`.
     void Bind(uint32_t key, uint32_t firstInstance);
-    void Draw(uint32_t key, uint32_t firstInstance, int instances, RenderStats& stats);
+    void Draw(uint32_t key, uint32_t facing, uint32_t firstInstance, int instances,
+              RenderStats& stats);
     void Draw(const PieceRun& run, RenderStats& stats);
     // `count` vertices from the slot's `first` on; by the last-corner indices where the
     // program reads only positions from a face's other corners.

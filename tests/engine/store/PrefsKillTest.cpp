@@ -1,5 +1,6 @@
 // A process killed outright keeps every saved value and none of the unsaved ones.
 
+#include "app/BuildPaths.h"
 #include "engine/store/PrefsStore.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/StoreOnDisk.h"
@@ -90,7 +91,8 @@ protected:
             ::dup2(ends[1], STDOUT_FILENO);
             ::close(ends[0]);
             ::close(ends[1]);
-            ::execl(SKYLARK_SAVE_LOOP, SKYLARK_SAVE_LOOP, store.c_str(), nullptr);
+            ::execl(app::build::SaveLoopProgram(), app::build::SaveLoopProgram(), store.c_str(),
+                    nullptr);
             ::_exit(127);
         }
         ::close(ends[1]);

@@ -1,6 +1,7 @@
 // The test level flown with the on-screen stick from an input script: a drag to the right banks
 // the aircraft right, and letting go levels its wings again.
 
+#include "app/BuildPaths.h"
 #include "tests/support/GameTest.h"
 
 #include "game/aircraft/AeroplaneController.h"
@@ -11,7 +12,7 @@ namespace {
 
 class TouchStickFlightTest : public testing_support::GameTest {
 protected:
-    TouchStickFlightTest() : GameTest({}, SKYLARK_CONTENT_DIR) {}
+    TouchStickFlightTest() : GameTest({}, app::build::ContentDir()) {}
 };
 
 TEST_F(TouchStickFlightTest, ADragToTheRightBanksRightAndLettingGoLevelsTheWings) {

@@ -2,6 +2,7 @@
 // form comes up with the service's form and its buttons answer it, and the rewarded video says
 // whether the consent lets the network personalise it.
 
+#include "app/BuildPaths.h"
 #include "tests/support/GameTest.h"
 
 #include "game/services/ConsentFormPanel.h"
@@ -21,7 +22,7 @@ class DesktopPanelsTest : public testing_support::GameTest {
 protected:
     // The real content, for the interface's translations.
     DesktopPanelsTest()
-        : GameTest({}, SKYLARK_CONTENT_DIR),
+        : GameTest({}, app::build::ContentDir()),
           desktop(engine::DeviceInfo(), std::make_unique<engine::DesktopAdMediation>(5),
                   std::make_unique<engine::DesktopConsentService>(true),
                   std::make_unique<engine::HeadlessGamesService>(

@@ -1,6 +1,7 @@
 // The demo pilot flies the game's levels to their end through the real frame loop, with the
 // aircraft the player chose, as a player would: only through the flight axes.
 
+#include "app/BuildPaths.h"
 #include "tests/support/GameTest.h"
 
 #include "game/core/MainManager.h"
@@ -31,7 +32,7 @@ constexpr double kGiveUpSeconds = 200;
 
 class DemoFlight : public testing_support::GameTest {
 protected:
-    DemoFlight() : GameTest({}, SKYLARK_CONTENT_DIR) {}
+    DemoFlight() : GameTest({}, app::build::ContentDir()) {}
 
     DemoPilot* StartLevel(const std::string& level, int selectedCar, bool pilotOn = true) {
         engine::Prefs::SetInt("SELECTED_CAR", selectedCar);
