@@ -164,7 +164,7 @@ TEST_F(OptionsScreenTest, F11AndTheFullscreenToggleAgree) {
     EXPECT_FALSE(toggle->isOn());
     EXPECT_EQ(Options::Get(Option::Fullscreen), 0);
     // A run started with --fullscreen shows it, and F11 goes back to a window.
-    Press("escape");
+    PressKey("escape");
     StepSeconds(0.5);
     display.fullscreen = true;
     Tap("PausePanel/Panel/Card/Options");
