@@ -14,14 +14,14 @@ namespace Skylark {
 
 namespace {
 
-struct OptionSpec {
+struct OptionEntry {
     const char* key;
     int32_t defaultValue;
     int32_t low, high;  // the range; FrameCap takes only its three values
 };
 
 // clang-format off
-constexpr std::array<OptionSpec, kOptionCount> kSpecs{{
+constexpr std::array<OptionEntry, kOptionCount> kSpecs{{
     {"Options_Effects",          0,  0,   2},
     {"Options_RenderScale",      100, 50, 100},
     {"Options_FrameCap",         60, 0,   60},
@@ -34,7 +34,7 @@ constexpr std::array<OptionSpec, kOptionCount> kSpecs{{
 }};
 // clang-format on
 
-const OptionSpec& Spec(Option option) {
+const OptionEntry& EntryOf(Option option) {
     return kSpecs[static_cast<size_t>(option)];
 }
 
@@ -78,30 +78,30 @@ engine::EffectsChoice EffectsOf(int32_t value) {
 }  // namespace
 
 const char* Options::Key(Option option) {
-    return Spec(option).key;
+    return EntryOf(option).key;
 }
 
 int32_t Options::DefaultValue(Option option) {
-    return Spec(option).defaultValue;
+    return EntryOf(option).defaultValue;
 }
 
 bool Options::IsValid(Option option, int32_t value) {
     if (option == Option::FrameCap) return value == 0 || value == 30 || value == 60;
-    return value >= Spec(option).low && value <= Spec(option).high;
+    return value >= EntryOf(option).low && value <= EntryOf(option).high;
 }
 
 void Options::Load() {
     bool repaired = false;
     for (int i = 0; i < kOptionCount; ++i) {
         auto option = static_cast<Option>(i);
-        const OptionSpec& spec = Spec(option);
-        int32_t value = engine::Prefs::GetInt(spec.key, spec.defaultValue);
+        const OptionEntry& entry = EntryOf(option);
+        int32_t value = engine::Prefs::GetInt(entry.key, entry.defaultValue);
         if (!IsValid(option, value)) {
-            engine::Log::Info(std::string("Options: \"") + spec.key + "\" holds " +
+            engine::Log::Info(std::string("Options: \"") + entry.key + "\" holds " +
                               std::to_string(value) + ", which is not one of its values; " +
-                              std::to_string(spec.defaultValue) + " is used");
-            value = spec.defaultValue;
-            engine::Prefs::SetInt(spec.key, value);
+                              std::to_string(entry.defaultValue) + " is used");
+            value = entry.defaultValue;
+            engine::Prefs::SetInt(entry.key, value);
             repaired = true;
         }
         held.values[static_cast<size_t>(i)] = value;
@@ -129,7 +129,7 @@ bool Options::Set(Option option, int32_t value) {
 
 void Options::RestoreDefaults() {
     for (int i = 0; i < kOptionCount; ++i)
-        Set(static_cast<Option>(i), Spec(static_cast<Option>(i)).defaultValue);
+        Set(static_cast<Option>(i), EntryOf(static_cast<Option>(i)).defaultValue);
 }
 
 int Options::TargetFrameRate() {
