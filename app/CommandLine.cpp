@@ -91,9 +91,9 @@ void ListComponents() {
     }
 }
 
-int ListScenes(const std::string& contentDir) {
-    RuntimeOptions options;
-    options.contentDir = contentDir;
+// Lists with the run's own content and store, so a listing never opens the player's store
+// while the game plays on it.
+int ListScenes(RuntimeOptions options) {
     options.terminalLog = false;
     Runtime runtime(options);
     const auto& scenes = runtime.engine().scenes().content().scenes();
@@ -187,7 +187,7 @@ int RunCommandLine(int argc, char** argv) {
             ListComponents();
             return 0;
         }
-        if (listScenes) return ListScenes(options.contentDir);
+        if (listScenes) return ListScenes(options);
         bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") ||
                        std::getenv("SDL_VIDEODRIVER");
         if (!headless && !display && windowed.screenshot.empty()) {
@@ -214,7 +214,8 @@ int RunCommandLine(int argc, char** argv) {
         }
         // A log that could not be written is a run whose record is missing, not a success.
         if (!runtime.logFailure().empty()) {
-            std::fprintf(stderr, "skylark: --log %s: writing failed (%s); the lines after that are lost\n",
+            std::fprintf(stderr,
+                         "skylark: --log %s: writing failed (%s); the lines after that are lost\n",
                          options.logFile.c_str(), runtime.logFailure().c_str());
             exitCode = 1;
         }

@@ -68,6 +68,8 @@ TEST_F(CommandLineTest, ListsTheBuildList) {
     ProgramRun run = Skylark("--list-scenes");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "0 Start\n1 Field\n");
+    // The listing keeps to the store it was given, not the player's.
+    EXPECT_TRUE(std::filesystem::exists(TempDir() / "prefs.db"));
 }
 
 TEST_F(CommandLineTest, ListsComponentsWithFieldsAndMethods) {
@@ -407,11 +409,12 @@ INSTANTIATE_TEST_SUITE_P(
                               R"({"scenes": ["Start"]})",
                               "{}",
                               {"cannot go on from its startup scene", "build index 1"}},
-                    StartCase{"ABrokenSceneAfterTheStartupScene",
-                              R"({"scenes": ["Start", "Field"]})",
-                              R"({"objects": [{"name": "Menu", "components": [{"type": "Nope"}]}]})",
-                              {"cannot go on from its startup scene", "scenes/Field.json",
-                               "unknown component type"}}),
+                    StartCase{
+                        "ABrokenSceneAfterTheStartupScene",
+                        R"({"scenes": ["Start", "Field"]})",
+                        R"({"objects": [{"name": "Menu", "components": [{"type": "Nope"}]}]})",
+                        {"cannot go on from its startup scene", "scenes/Field.json",
+                         "unknown component type"}}),
     [](const testing::TestParamInfo<StartCase>& info) { return info.param.name; });
 
 // Files that would hang the start or fill the memory are refused at once, naming the bound.
@@ -468,11 +471,13 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"WindowWithNoWidth", "--headless --width 0", 2, {"--width", "0", "1 to 16384"}},
         FailureCase{"WindowTooTall", "--headless --height 20000", 2, {"--height", "20000"}},
         FailureCase{"WindowOfPartPixels", "--headless --width 1280.5", 2, {"--width", "1280.5"}},
-        FailureCase{"FramesPastTheMost",
-                    "--headless --frames 99999999999999999999",
-                    2,
-                    {"--frames", "99999999999999999999", "whole number of frames from 0 to 100000000"}},
-        FailureCase{"FramesNegative", "--headless --frames -1", 2, {"--frames", "from 0 to 100000000"}},
+        FailureCase{
+            "FramesPastTheMost",
+            "--headless --frames 99999999999999999999",
+            2,
+            {"--frames", "99999999999999999999", "whole number of frames from 0 to 100000000"}},
+        FailureCase{
+            "FramesNegative", "--headless --frames -1", 2, {"--frames", "from 0 to 100000000"}},
         FailureCase{"SeedNegative", "--headless --seed -1", 2, {"--seed", "from 0 to 4294967295"}},
         FailureCase{"SceneWithNoName", "--headless --scene ''", 2, {"--scene", "an empty name"}},
         FailureCase{"SceneAndSceneFile",
