@@ -21,8 +21,7 @@ GameObject* GameObject::Create(std::string name) {
 GameObject* GameObject::Find(std::string_view name) { return World::Current().FindObject(name); }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
-    auto found = World::Current().FindObjectsWithTag(tag);
-    return found.empty() ? nullptr : found.front();
+    return World::Current().FindObjectWithTag(tag);
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {

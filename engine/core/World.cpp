@@ -357,6 +357,15 @@ GameObject* World::FindObject(std::string_view name) const {
     return nullptr;
 }
 
+// The first active object with the tag, found without building a list: game code asks for it
+// every frame.
+GameObject* World::FindObjectWithTag(std::string_view tag) const {
+    for (const auto& object : objects_)
+        if (object->activeInHierarchy() && !object->IsDestroyRequested() && object->tag() == tag)
+            return object.get();
+    return nullptr;
+}
+
 std::vector<GameObject*> World::FindObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> found;
     for (const auto& object : objects_)

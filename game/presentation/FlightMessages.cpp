@@ -19,12 +19,6 @@ namespace Skylark {
 
 namespace {
 
-engine::GameObject* ActiveAircraft() {
-    for (engine::GameObject* object : engine::GameObject::FindGameObjectsWithTag(Tags::Player))
-        if (object->activeInHierarchy()) return object;
-    return nullptr;
-}
-
 // The course is looked along in steps of this many seconds.
 constexpr float kCourseStep = 0.5f;
 
@@ -37,7 +31,7 @@ void FlightMessages::Start() {
 }
 
 void FlightMessages::Update() {
-    engine::GameObject* aircraft = ActiveAircraft();
+    engine::GameObject* aircraft = engine::GameObject::FindWithTag(Tags::Player);
     const LevelBroundsTracker* bounds =
         aircraft ? aircraft->GetComponent<LevelBroundsTracker>() : nullptr;
     NoticeWhy(bounds);

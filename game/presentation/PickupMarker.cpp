@@ -24,12 +24,6 @@ using engine::Vector3;
 
 namespace {
 
-engine::GameObject* ActiveAircraft() {
-    for (engine::GameObject* object : engine::GameObject::FindGameObjectsWithTag(Tags::Player))
-        if (object->activeInHierarchy()) return object;
-    return nullptr;
-}
-
 bool OnScreen(const Vector3& screenPoint) {
     return screenPoint.z > 0 && screenPoint.x >= 0 && screenPoint.y >= 0 &&
            screenPoint.x <= static_cast<float>(engine::Screen::width()) &&
@@ -39,7 +33,7 @@ bool OnScreen(const Vector3& screenPoint) {
 }  // namespace
 
 void PickupMarker::LateUpdate() {
-    engine::GameObject* aircraft = ActiveAircraft();
+    engine::GameObject* aircraft = engine::GameObject::FindWithTag(Tags::Player);
     MainManager* hub = MainManager::Instance();
     bool flying = marker && aircraft && engine::Camera::main() && !hub->bFailed;
     target_ = flying ? ChooseTarget(aircraft->transform().position()) : nullptr;
